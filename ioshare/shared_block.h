@@ -1,0 +1,49 @@
+// The shared block, byte for byte, as both sides of the link and any other
+// controller see it. All integers are 32-bit, native (little-endian) byte order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ioshare {
+
+constexpr int kMaxSignals = 41;      // name slots per direction
+constexpr int kValueSlots = 50;      // value slots per direction (only 41 can be named)
+constexpr int kNameSlotSize = 50;    // 49 bytes of name and the terminating NUL
+constexpr std::size_t kSegmentSize = 4533;  // the block plus the spare byte that ends it
+
+struct SharedBlock {
+  // Published input cycles: 0 at publication, +1 per cycle, -1 once the simulator ended.
+  std::int32_t input_clock;
+  // Zeroed by a client when it attaches, +1 per outputs_refresh.
+  std::int32_t output_clock;
+  // Process-shared binary lock: 1 free, 0 held. A fresh segment is zero-filled, so
+  // the lock is held while the server fills the block.
+  std::uint32_t lock;
+  // Number of processes waiting for the lock, so that a release wakes only when needed.
+  std::uint32_t lock_waiters;
+  // Rest of the 16-byte lock field, kept at zero.
+  std::uint8_t lock_reserved[8];
+  std::int32_t input_count;
+  std::int32_t output_count;
+  std::int32_t input_values[kValueSlots];
+  std::int32_t output_values[kValueSlots];
+  char input_names[kMaxSignals][kNameSlotSize];
+  // Followed in the segment by one spare byte, at offset 4532.
+  char output_names[kMaxSignals][kNameSlotSize];
+};
+
+// Controllers written in other languages rely on these offsets.
+static_assert(offsetof(SharedBlock, input_clock) == 0);
+static_assert(offsetof(SharedBlock, output_clock) == 4);
+static_assert(offsetof(SharedBlock, lock) == 8);
+static_assert(offsetof(SharedBlock, lock_waiters) == 12);
+static_assert(offsetof(SharedBlock, input_count) == 24);
+static_assert(offsetof(SharedBlock, output_count) == 28);
+static_assert(offsetof(SharedBlock, input_values) == 32);
+static_assert(offsetof(SharedBlock, output_values) == 232);
+static_assert(offsetof(SharedBlock, input_names) == 432);
+static_assert(offsetof(SharedBlock, output_names) == 2482);
+static_assert(sizeof(SharedBlock) + 1 == kSegmentSize, "the spare byte ends the segment");
+
+}  // namespace ioshare

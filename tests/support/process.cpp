@@ -1,0 +1,118 @@
+#include "process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+std::string make_temp_file(const char* tag) {
+  std::string path = std::string("/tmp/wbtest_") + tag + "_XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("mkstemp failed");
+  close(fd);
+  return path;
+}
+
+int decode_status(int raw) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return -1;
+}
+
+}  // namespace
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv)
+    : out_path_(make_temp_file("out")), err_path_(make_temp_file("err")) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    int out = open(out_path_.c_str(), O_WRONLY | O_TRUNC);
+    int err = open(err_path_.c_str(), O_WRONLY | O_TRUNC);
+    int null_in = open("/dev/null", O_RDONLY);
+    dup2(out, 1);
+    dup2(err, 2);
+    dup2(null_in, 0);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  if (!reaped_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  unlink(out_path_.c_str());
+  unlink(err_path_.c_str());
+}
+
+bool ChildProcess::running() {
+  if (reaped_) return false;
+  int raw = 0;
+  if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+    reaped_ = true;
+    status_ = decode_status(raw);
+    return false;
+  }
+  return true;
+}
+
+ProcessResult ChildProcess::wait(double seconds) {
+  ProcessResult result;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!reaped_) {
+    kill(pid_, SIGKILL);
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    reaped_ = true;
+    status_ = decode_status(raw);
+    result.timed_out = true;
+  }
+  result.status = status_;
+  result.out = out_so_far();
+  result.err = err_so_far();
+  return result;
+}
+
+std::string ChildProcess::err_so_far() const { return read_file(err_path_); }
+std::string ChildProcess::out_so_far() const { return read_file(out_path_); }
+
+bool ChildProcess::wait_for_err(const std::string& text, double seconds) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (err_so_far().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+ProcessResult run_process(const std::vector<std::string>& argv, double seconds) {
+  ChildProcess child(argv);
+  return child.wait(seconds);
+}
+
+}  // namespace testsupport

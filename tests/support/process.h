@@ -1,0 +1,48 @@
+// Starting the built programs as a user would, and collecting what they print.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+struct ProcessResult {
+  int status = -1;          // exit status; 128 + signal number when killed by a signal
+  bool timed_out = false;   // the process was killed because it ran past its time
+  std::string out;          // everything written to standard output
+  std::string err;          // everything written to standard error
+};
+
+// A program running in the background, its output going to temporary files so that
+// a chatty program can never block on a full pipe.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& argv);
+  ~ChildProcess();  // kills the process if it still runs
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running();
+  // Waits up to `seconds`; on time-out kills the process and sets timed_out.
+  ProcessResult wait(double seconds);
+  std::string err_so_far() const;
+  std::string out_so_far() const;
+  // Polls err_so_far() until it contains `text`; false after `seconds`.
+  bool wait_for_err(const std::string& text, double seconds) const;
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+  bool reaped_ = false;
+  std::string out_path_;
+  std::string err_path_;
+};
+
+// Runs a program to its end (killed after `seconds`).
+ProcessResult run_process(const std::vector<std::string>& argv, double seconds = 30);
+
+std::string read_file(const std::string& path);
+
+}  // namespace testsupport

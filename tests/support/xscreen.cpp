@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "xscreen.h"
+
+#include "process.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+bool has_title(Display* d, Window w, const std::string& title) {
+  char* name = nullptr;
+  bool match = false;
+  if (XFetchName(d, w, &name) && name) {
+    match = (title == name);
+    XFree(name);
+  }
+  return match;
+}
+
+Window search_tree(Display* d, Window w, const std::string& title) {
+  XWindowAttributes attrs;
+  if (has_title(d, w, title) && XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+    return w;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) found = search_tree(d, children[i], title);
+    if (children) XFree(children);
+  }
+  return found;
+}
+
+}  // namespace
+
+XScreen::XScreen() {
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) ADD_FAILURE() << "no X display";
+}
+
+XScreen::~XScreen() {
+  if (display_) XCloseDisplay(display_);
+}
+
+Window XScreen::find_window(const std::string& title, double seconds) {
+  if (!display_) return 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    Window w = search_tree(display_, DefaultRootWindow(display_), title);
+    if (w) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return 0;
+}
+
+bool XScreen::is_viewable(Window w) {
+  XWindowAttributes attrs;
+  return display_ && XGetWindowAttributes(display_, w, &attrs) && attrs.map_state == IsViewable;
+}
+
+std::pair<int, int> XScreen::origin(Window w) {
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+Rgb XScreen::pixel(Window w, int x, int y) {
+  XSync(display_, False);
+  XImage* image = XGetImage(display_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) {
+    ADD_FAILURE() << "cannot read pixel " << x << "," << y;
+    return Rgb{};
+  }
+  unsigned long p = XGetPixel(image, 0, 0);
+  Rgb c{static_cast<unsigned char>((p & image->red_mask) >> 16),
+        static_cast<unsigned char>((p & image->green_mask) >> 8),
+        static_cast<unsigned char>(p & image->blue_mask)};
+  XDestroyImage(image);
+  return c;
+}
+
+void XScreen::request_close(Window w) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, w, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+void click(XScreen& screen, Window w, int x, int y) {
+  auto [ox, oy] = screen.origin(w);
+  ProcessResult r = run_process({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(ox + x),
+                                 std::to_string(oy + y), "click", "1"},
+                                10);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace testsupport
