@@ -1,0 +1,22 @@
+// Start-up of the link with the controller: the controller's command line, the
+// published block and the controller started in the background.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class IOsharemem_server;
+
+// The arguments after the program name, each followed by one space; not re-quoted.
+std::string join_command_line(int argc, const char* const argv[]);
+
+// The line handed to the shell: the controller with the block's identifier, in the
+// background.
+std::string controller_command(const std::string& controller_line, int ident);
+
+// Publishes the signal table in a new block and starts the controller. Null, after
+// the usage lines on stderr, when the controller line is empty.
+std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line);
+
+// Reports a missing controller line as main does; its status for the process.
+int missing_controller_status();

@@ -1,0 +1,29 @@
+// What happens to boxes and lids beyond the plain motion of jacks and belts. Each
+// step runs at a fixed place of the cycle and logs its events on the scene's log.
+#pragma once
+
+class IOsharemem_server;
+class hbelt;
+class movepart;
+class scene;
+
+// "piece": a box at the left end of the feed belt, unless the place is taken.
+void box_feed(scene& s);
+// "couvercle": a lid at the top of the magazine, unless the last one is still there.
+void lid_feed(scene& s);
+// With the transfer jack fully in, the lid lying on its head is taken by the head.
+void lid_pickup(scene& s);
+// Suction on: the suction pad takes the lid the transfer head holds under it.
+void lid_handover(scene& s);
+// Suction off: the suction pad lets its lid go, onto glue if there is some below.
+void lid_release(scene& s);
+// "interv." held: the loose lid, what both heads hold and every box are removed.
+void clear_line(scene& s);
+void intervention(movepart& transfer_head, movepart& suction_head, hbelt& feed_belt,
+                  hbelt& main_belt);
+// A box that reached the end of the feed belt goes onto the main belt.
+void belt_transfer(scene& s);
+// A box at the end of the main belt leaves the line with its glue and lid.
+void box_removal(scene& s);
+// The box under the nozzle receives a strip of glue; writes input `colle`.
+void glue_deposit(scene& s, IOsharemem_server& server);
