@@ -88,11 +88,9 @@ std::string cancel_begin_end_spaces(const std::string& s);
 std::string clever_substitute_space(const std::string& s, char c);
 std::string substitute_char(const std::string& s, char c, const std::string& by);
 std::string substitute_char(const std::string& s, char c, char by);
-std::string substitute_string(const std::string& s, const std::string& from,
-                              const std::string& to);
+std::string substitute_string(const std::string& s, const std::string& from, const std::string& to);
 // Replaces the occurrences of token that stand as a whole word.
-std::string substitute_token(const std::string& s, const std::string& token,
-                             const std::string& by);
+std::string substitute_token(const std::string& s, const std::string& token, const std::string& by);
 std::string latex_String_filter(const std::string& s);
 // s without its first and last characters.
 std::string bdelete(const std::string& s);

@@ -11,9 +11,7 @@ namespace stringpp_detail {
 inline unsigned byte(char c) { return static_cast<unsigned char>(c); }
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_ascii_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+inline bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool is_ascii_letter_or_digit(char c) { return is_ascii_letter(c) || is_digit(c); }
 
 // The plain capital of the accented letters the utilities know, 0 for any other
@@ -21,12 +19,21 @@ inline bool is_ascii_letter_or_digit(char c) { return is_ascii_letter(c) || is_d
 // not as ISO 8859-1's 238: the texts these functions were written for carried it so.
 inline char accent_capital(char c) {
   switch (byte(c)) {
-    case 232: case 233: case 234: return 'E';
-    case 224: case 226: return 'A';
-    case 244: return 'O';
-    case 231: return 'C';
-    case 140: return 'I';
-    default: return 0;
+    case 232:
+    case 233:
+    case 234:
+      return 'E';
+    case 224:
+    case 226:
+      return 'A';
+    case 244:
+      return 'O';
+    case 231:
+      return 'C';
+    case 140:
+      return 'I';
+    default:
+      return 0;
   }
 }
 

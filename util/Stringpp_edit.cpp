@@ -1,6 +1,5 @@
 // Trimming, substitution and cutting.
 #include "Stringpp.h"
-
 #include "Stringpp_bytes.h"
 
 using stringpp_detail::is_word_char;

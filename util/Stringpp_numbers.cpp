@@ -1,12 +1,11 @@
 // Reading numbers. The 32-bit readers compute in uint32_t, where overflow wraps
 // by definition, so no text however long is undefined behaviour; the wrapped
 // pattern is then taken as an int.
-#include "Stringpp.h"
-
-#include "Stringpp_bytes.h"
-
 #include <cstdint>
 #include <iostream>
+
+#include "Stringpp.h"
+#include "Stringpp_bytes.h"
 
 using stringpp_detail::byte;
 using stringpp_detail::is_digit;
@@ -63,7 +62,9 @@ int Stoi(std::string s) { return as_int(unchecked_decimal<std::uint32_t>(s)); }
 
 int Stol(std::string s) { return Stoi(s); }
 
-long long Stoll(std::string s) { return static_cast<long long>(unchecked_decimal<std::uint64_t>(s)); }
+long long Stoll(std::string s) {
+  return static_cast<long long>(unchecked_decimal<std::uint64_t>(s));
+}
 
 double Stod(std::string s, char separator) {
   std::size_t i = s.find_first_not_of(' ');

@@ -1,9 +1,10 @@
 // File-name and directory-path helpers.
-#include "Stringpp.h"
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
-#include <unistd.h>
+
+#include "Stringpp.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // result is always built before `rest` is written, so a caller may pass the same
 // string as s and as rest to walk through it.
 #include "Stringpp.h"
-
 #include "Stringpp_bytes.h"
 
 namespace {

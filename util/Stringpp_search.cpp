@@ -1,9 +1,8 @@
 // Substrings by position, and searching.
-#include "Stringpp.h"
-
-#include "Stringpp_bytes.h"
-
 #include <algorithm>
+
+#include "Stringpp.h"
+#include "Stringpp_bytes.h"
 
 namespace {
 

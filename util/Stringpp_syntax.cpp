@@ -1,10 +1,9 @@
 // Syntax tests: does a text have the shape of a number or of a variable name.
-#include "Stringpp.h"
-
-#include "Stringpp_bytes.h"
-
 #include <algorithm>
 #include <iostream>
+
+#include "Stringpp.h"
+#include "Stringpp_bytes.h"
 
 using stringpp_detail::is_ascii_letter;
 using stringpp_detail::is_ascii_letter_or_digit;
@@ -17,7 +16,9 @@ bool all_of(const std::string& s, Predicate is_accepted) {
   return std::all_of(s.begin(), s.end(), is_accepted);
 }
 
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_hex_digit(char c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 bool is_name_inner_char(char c) { return is_ascii_letter_or_digit(c) || c == '_'; }
 

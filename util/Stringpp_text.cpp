@@ -1,10 +1,9 @@
 // Characters, C strings and case conversion.
-#include "Stringpp.h"
-
-#include "Stringpp_bytes.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "Stringpp.h"
+#include "Stringpp_bytes.h"
 
 using stringpp_detail::accent_capital;
 using stringpp_detail::byte;

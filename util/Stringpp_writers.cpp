@@ -1,9 +1,9 @@
 // Writing numbers as decimal, fixed-point, letter, binary and hexadecimal text.
-#include "Stringpp.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include "Stringpp.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ std::string long2S(long v) {
 
 std::string dtoS(double d, int decimals) {
   decimals = std::clamp(decimals, 0, most_decimals);
-  const std::string prefix = d < 0 ? "-" : "";
   const double magnitude = d < 0 ? -d : d;
   if (!(magnitude < 2147483648.0)) return dtoS_beyond_int(d, decimals);
+  const std::string prefix = d < 0 ? "-" : "";
   long long units = static_cast<int>(magnitude);
   long long scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;

@@ -3,8 +3,6 @@
 // results must keep the properties every input shares.
 #include <gtest/gtest.h>
 
-#include "Stringpp.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +10,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "Stringpp.h"
 
 namespace {
 
@@ -22,10 +22,14 @@ class ByteStrings {
 
   std::string any() {
     switch (pick(4)) {
-      case 0: return from_alphabet(all_bytes(), 64);
-      case 1: return from_alphabet("0123456789-.,", 400);
-      case 2: return from_alphabet(high_bytes(), 64);
-      default: return from_alphabet(" /,.;_@-", 32);
+      case 0:
+        return from_alphabet(all_bytes(), 64);
+      case 1:
+        return from_alphabet("0123456789-.,", 400);
+      case 2:
+        return from_alphabet(high_bytes(), 64);
+      default:
+        return from_alphabet(" /,.;_@-", 32);
     }
   }
   std::string from_alphabet(const std::string& alphabet, int longest) {
@@ -53,9 +57,17 @@ int times(int value, std::uint32_t factor) {
 
 // Strings built to hit the extremes, before the random ones.
 std::vector<std::string> crafted() {
-  return {"", "-", std::string(500, '9'), "-" + std::string(500, '9'), std::string(500, 'f'),
-          "0." + std::string(500, '7'), std::string(300, '\xFF'), std::string(100, ' '),
-          std::string(100, '/'), std::string(50, '.'), std::string(3, '\0')};
+  return {"",
+          "-",
+          std::string(500, '9'),
+          "-" + std::string(500, '9'),
+          std::string(500, 'f'),
+          "0." + std::string(500, '7'),
+          std::string(300, '\xFF'),
+          std::string(100, ' '),
+          std::string(100, '/'),
+          std::string(50, '.'),
+          std::string(3, '\0')};
 }
 
 constexpr int random_strings = 3000;
@@ -106,8 +118,9 @@ void expect_text_functions_hold(const std::string& s, ByteStrings& bytes) {
   EXPECT_EQ(std::string(copy.get(), s.size()), s);
 
   const std::string upper = upcase(s);
-  EXPECT_TRUE(std::none_of(upper.begin(), upper.end(),
-                           [](char c) { return (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 128; }));
+  EXPECT_TRUE(std::none_of(upper.begin(), upper.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 128;
+  }));
   EXPECT_GE(upcase_accent(s).size(), upper.size());
   EXPECT_EQ(downcase(s).size(), s.size());
 

@@ -1,26 +1,36 @@
 // File-name extensions, relative paths with their trace on stderr, and the
 // current directory, the latter in a temporary directory of the test's own.
 #include <gtest/gtest.h>
-
-#include "Stringpp.h"
+#include <limits.h>
+#include <unistd.h>
 
 #include <cstdlib>
-#include <limits.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "Stringpp.h"
 
 namespace {
 
 TEST(StringPaths, OnlyTheExtensionOfTheLastComponentIsRemoved) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"dir/file.txt", "dir/file"}, {"archive.tar.gz", "archive.tar"}, {"dir.d/file", "dir.d/file"},
-      {"a..b", "a..b"},             {"file.", "file"},                 {".profile", ""},
-      {"dir/.hidden", "dir/"},      {"..", "."},                       {".", ""},
-      {"a.\\b", "a.\\b"},           {"", ""},                          {"/", "/"},
-      {"a/b.c/d.e", "a/b.c/d"},     {"x.y.", "x.y"},
+      {"dir/file.txt", "dir/file"},
+      {"archive.tar.gz", "archive.tar"},
+      {"dir.d/file", "dir.d/file"},
+      {"a..b", "a..b"},
+      {"file.", "file"},
+      {".profile", ""},
+      {"dir/.hidden", "dir/"},
+      {"..", "."},
+      {".", ""},
+      {"a.\\b", "a.\\b"},
+      {"", ""},
+      {"/", "/"},
+      {"a/b.c/d.e", "a/b.c/d"},
+      {"x.y.", "x.y"},
   };
-  for (const auto& [path, expected] : cases) EXPECT_EQ(supress_filename_extension(path), expected) << path;
+  for (const auto& [path, expected] : cases)
+    EXPECT_EQ(supress_filename_extension(path), expected) << path;
 }
 
 TEST(StringPaths, RelativePathsAreTracedStepByStepOnStderr) {
@@ -36,7 +46,8 @@ TEST(StringPaths, RelativePathsAreTracedStepByStepOnStderr) {
       {"/a", "/a/b", "..", "demarrage /a|/a/b\nintermediaire: |b\n--> ..\n"},
       {"x/y", "/a", "x/y", "demarrage x/y|/a\nintermediaire: x/y|/a\n--> x/y\n"},
       {"/a", "/a", ".", "demarrage /a|/a\n--> .\n"},
-      {"/a/x", "/a/b/c/d", "../../../x", "demarrage /a/x|/a/b/c/d\nintermediaire: x|b/c/d\n--> ../../../x\n"},
+      {"/a/x", "/a/b/c/d", "../../../x",
+       "demarrage /a/x|/a/b/c/d\nintermediaire: x|b/c/d\n--> ../../../x\n"},
       {"a/b/c", "a/d", "../b/c", "demarrage a/b/c|a/d\nintermediaire: b/c|d\n--> ../b/c\n"},
       {"", "x", "", "demarrage |x\nintermediaire: |x\n--> \n"},
   };
@@ -50,7 +61,10 @@ TEST(StringPaths, RelativePathsAreTracedStepByStepOnStderr) {
 
 TEST(StringPaths, PathsDifferingOnlyByTrailingSlashesAreTheSameDirectory) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/a/b/", "/a/b"}, {"/a/b", "/a/b/"}, {"a//", "a/"}, {"/", "//"},
+      {"/a/b/", "/a/b"},
+      {"/a/b", "/a/b/"},
+      {"a//", "a/"},
+      {"/", "//"},
   };
   for (const auto& [path, base] : cases) {
     testing::internal::CaptureStderr();
@@ -63,7 +77,7 @@ TEST(StringPaths, PathsDifferingOnlyByTrailingSlashesAreTheSameDirectory) {
 
 // A fresh directory made current for one test; the previous directory and $PWD
 // come back afterwards.
-class InTemporaryDirectory : public testing::Test {
+class StringCurrentDirectory : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
@@ -90,16 +104,16 @@ class InTemporaryDirectory : public testing::Test {
   std::string previous_pwd_;
 };
 
-TEST_F(InTemporaryDirectory, CurrentDirectoryIsTheOneMadeCurrent) {
+TEST_F(StringCurrentDirectory, CurrentDirectoryIsTheOneMadeCurrent) {
   EXPECT_EQ(my_current_directory(), directory_);
 }
 
-TEST_F(InTemporaryDirectory, CurrentDirectoryIsEmptyOnceTheDirectoryIsRemoved) {
+TEST_F(StringCurrentDirectory, CurrentDirectoryIsEmptyOnceTheDirectoryIsRemoved) {
   ASSERT_EQ(rmdir(directory_.c_str()), 0);
   EXPECT_EQ(my_current_directory(), "");
 }
 
-TEST_F(InTemporaryDirectory, AnEmptyBaseIsTheCurrentDirectory) {
+TEST_F(StringCurrentDirectory, AnEmptyBaseIsTheCurrentDirectory) {
   testing::internal::CaptureStderr();
   const std::string result = relative_directory_path(directory_ + "/sub/f", "");
   const std::string trace = testing::internal::GetCapturedStderr();

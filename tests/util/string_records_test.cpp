@@ -2,10 +2,10 @@
 // fed back as the text.
 #include <gtest/gtest.h>
 
-#include "Stringpp.h"
-
 #include <string>
 #include <vector>
+
+#include "Stringpp.h"
 
 namespace {
 

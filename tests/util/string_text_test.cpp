@@ -1,12 +1,12 @@
 // Characters, case, trimming, substitution and substrings, each walked through a table.
 #include <gtest/gtest.h>
 
-#include "Stringpp.h"
-
 #include <climits>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Stringpp.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ TEST(StringChars, WordCharactersStopAtTheNeighboursOfEachRange) {
 
 TEST(StringChars, IsoLettersExcludeTheMultiplicationAndDivisionSignsAndTheirNeighbours) {
   const std::vector<std::pair<int, int>> cases = {
-      {'A', 1}, {'Z', 1}, {'a', 1}, {'z', 1}, {'@', 0}, {'[', 0}, {'`', 0}, {'{', 0},
-      {'0', 0}, {170, 0}, {180, 0}, {181, 1}, {182, 0}, {186, 0}, {191, 0}, {192, 1},
-      {214, 1}, {215, 0}, {216, 0}, {217, 1}, {246, 1}, {247, 0}, {248, 0}, {249, 1},
-      {253, 1}, {254, 0}, {255, 1}, {0, 0},
+      {'A', 1}, {'Z', 1}, {'a', 1}, {'z', 1}, {'@', 0}, {'[', 0}, {'`', 0},
+      {'{', 0}, {'0', 0}, {170, 0}, {180, 0}, {181, 1}, {182, 0}, {186, 0},
+      {191, 0}, {192, 1}, {214, 1}, {215, 0}, {216, 0}, {217, 1}, {246, 1},
+      {247, 0}, {248, 0}, {249, 1}, {253, 1}, {254, 0}, {255, 1}, {0, 0},
   };
   for (const auto& [code, expected] : cases)
     EXPECT_EQ(check_ISO_8859_1_alphabetical_letter(static_cast<char>(code)), expected) << code;
@@ -104,7 +104,9 @@ TEST(StringEditing, OnlyWholeWordsAreSubstitutedAsTokens) {
       {"abX", substitute_token("abab", "ab", "X")},
       {"ab_c X", substitute_token("ab_c ab", "ab", "X")},
       {"@ab", substitute_token("@ab", "ab", "X")},
-      {"\xE9X", substitute_token("\xE9" "ab", "ab", "X")},
+      {"\xE9X", substitute_token("\xE9"
+                                 "ab",
+                                 "ab", "X")},
       {"ab ab ab ab", substitute_token("ab ab", "ab", "ab ab")},
       {"X", substitute_token("ab", "ab", "X")},
   };
@@ -119,19 +121,31 @@ TEST(StringEditing, AnEmptySearchStringLeavesTheTextUnchanged) {
 
 TEST(StringEditing, BdeleteCutsBothEnds) {
   const std::vector<TextCase> cases = {
-      {"", bdelete("")}, {"", bdelete("a")}, {"", bdelete("ab")}, {"x", bdelete("(x)")}, {"bc", bdelete("abcd")},
+      {"", bdelete("")},     {"", bdelete("a")},      {"", bdelete("ab")},
+      {"x", bdelete("(x)")}, {"bc", bdelete("abcd")},
   };
   for (const auto& c : cases) EXPECT_EQ(c.out, c.expected);
 }
 
 TEST(StringSubstrings, PositionsOutsideTheStringAreCutAtBothEnds) {
   const std::vector<TextCase> cases = {
-      {"cd", my_at("abcdef", 2, 4)},   {"bc", my_at("abc", 1, 10)},    {"", my_at("abc", 3, 4)},
-      {"", my_at("abc", 2, 2)},        {"", my_at("abc", 2, 1)},       {"", my_at("", 0, 1)},
-      {"ab", my_at("abc", -2, 2)},     {"", my_at("abc", -5, -1)},     {"abc", my_at("abc", INT_MIN, INT_MAX)},
-      {"", my_after("abc", 3)},        {"bc", my_after("abc", 1)},     {"abc", my_after("abc", -1)},
-      {"", my_after("abc", INT_MAX)},  {"abc", my_after("abc", INT_MIN)},
-      {"abc", my_before("abc", 5)},    {"ab", my_before("abc", 2)},    {"", my_before("abc", 0)},
+      {"cd", my_at("abcdef", 2, 4)},
+      {"bc", my_at("abc", 1, 10)},
+      {"", my_at("abc", 3, 4)},
+      {"", my_at("abc", 2, 2)},
+      {"", my_at("abc", 2, 1)},
+      {"", my_at("", 0, 1)},
+      {"ab", my_at("abc", -2, 2)},
+      {"", my_at("abc", -5, -1)},
+      {"abc", my_at("abc", INT_MIN, INT_MAX)},
+      {"", my_after("abc", 3)},
+      {"bc", my_after("abc", 1)},
+      {"abc", my_after("abc", -1)},
+      {"", my_after("abc", INT_MAX)},
+      {"abc", my_after("abc", INT_MIN)},
+      {"abc", my_before("abc", 5)},
+      {"ab", my_before("abc", 2)},
+      {"", my_before("abc", 0)},
       {"", my_before("abc", -1)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.out, c.expected);
@@ -144,7 +158,8 @@ TEST(StringSearch, FindAndContainsAgreeOnEveryNeedle) {
     int position;
   };
   const std::vector<Case> cases = {
-      {"abcabc", "ca", 2}, {"abc", "x", -1}, {"abc", "", 0}, {"", "", 0}, {"", "a", -1}, {"a\xE9", "\xE9", 1},
+      {"abcabc", "ca", 2}, {"abc", "x", -1}, {"abc", "", 0},
+      {"", "", 0},         {"", "a", -1},    {"a\xE9", "\xE9", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(find(c.s, c.needle), c.position) << c.s << " / " << c.needle;
@@ -163,7 +178,8 @@ TEST(StringSearch, ATokenFollowedByALetterOrAccentedLetterIsNotAToken) {
       {"abc@", "abc", 1},    {"abc1", "abc", 0},     {"abc\xE9", "abc", 0}, {"abc\x8C", "abc", 0},
       {"abc\xEE", "abc", 1}, {"xabc ", "abc", 1},    {"abc", "x", 0},       {"", "", 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(contains_token(c.s, c.token), c.expected) << c.s << " / " << c.token;
+  for (const auto& c : cases)
+    EXPECT_EQ(contains_token(c.s, c.token), c.expected) << c.s << " / " << c.token;
 }
 
 }  // namespace
