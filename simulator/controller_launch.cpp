@@ -30,15 +30,19 @@ std::list<std::string> table_names(int first, int count) {
 
 }  // namespace
 
+std::unique_ptr<IOsharemem_server> publish_signals() {
+  std::list<std::string> inputs = table_names(0, input_count);
+  std::list<std::string> outputs = table_names(input_count, output_count);
+  return std::make_unique<IOsharemem_server>(inputs, outputs);
+}
+
 std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line) {
   if (controller_line[0] == '\0') {
     std::cerr << "ERREUR de parametre:" << std::endl;
     std::cerr << " chaine <controleur>" << std::endl << std::endl;
     return nullptr;
   }
-  std::list<std::string> inputs = table_names(0, input_count);
-  std::list<std::string> outputs = table_names(input_count, output_count);
-  auto server = std::make_unique<IOsharemem_server>(inputs, outputs);
+  std::unique_ptr<IOsharemem_server> server = publish_signals();
   // The trailing '&' lets the shell return at once; a controller that cannot start
   // leaves the line running with every actuator off, which is why the result is not
   // looked at.

@@ -14,6 +14,9 @@ std::string join_command_line(int argc, const char* const argv[]);
 // background.
 std::string controller_command(const std::string& controller_line, int ident);
 
+// A new block publishing the signal table, inputs then outputs.
+std::unique_ptr<IOsharemem_server> publish_signals();
+
 // Publishes the signal table in a new block and starts the controller. Null, after
 // the usage lines on stderr, when the controller line is empty.
 std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line);

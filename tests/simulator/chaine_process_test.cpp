@@ -1,0 +1,96 @@
+// chaine as a user runs it: a real window on the display, a controller process
+// started through the shell, clicks on the buttons, and the shared segment gone
+// once both programs have ended.
+#include <gtest/gtest.h>
+
+#include "process.h"
+#include "xscreen.h"
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using testsupport::ChildProcess;
+using testsupport::ProcessResult;
+using testsupport::XScreen;
+
+const char controller_ended[] = "controleur: terminaison recue\n";
+
+// The segment identifier, as the controller's client reports it when attaching.
+int segment_of(const std::string& err) {
+  std::smatch m;
+  if (!std::regex_search(err, m, std::regex("ident_mem=([0-9]+)\n"))) return -1;
+  return std::stoi(m[1]);
+}
+
+bool segment_listed(int ident) {
+  ProcessResult r = testsupport::run_process({"/usr/bin/ipcs", "-m"}, 10);
+  return std::regex_search(r.out, std::regex("\\s" + std::to_string(ident) + "\\s"));
+}
+
+bool segment_gone_within(int ident, double seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (segment_listed(ident)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The simulator started with the scripted controller of these tests.
+class ChaineRun : public ::testing::Test {
+ protected:
+  ChaineRun() : chaine({CHAINE_PATH, LINE_CONTROLLER_PATH}) {
+    window = screen.find_window("atelier", 30);
+  }
+
+  void click_button(int x, int y, int w, int h) { testsupport::click(screen, window, x + w / 2, y + h / 2); }
+  void click_piece() { click_button(720, 470, 80, 30); }
+  void click_quit() { click_button(820, 510, 80, 30); }
+
+  // Ends with status 0, the controller told, the segment gone with the controller.
+  void expect_clean_end() {
+    ProcessResult r = chaine.wait(30);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_TRUE(chaine.wait_for_err(controller_ended, 10)) << chaine.err_so_far();
+    int ident = segment_of(chaine.err_so_far());
+    ASSERT_GE(ident, 0);
+    EXPECT_TRUE(segment_gone_within(ident, 10)) << "segment " << ident << " left behind";
+  }
+
+  XScreen screen;
+  ChildProcess chaine;
+  testsupport::Window window = 0;
+};
+
+TEST_F(ChaineRun, OneBoxIsGluedCoveredAndRemovedThenQuitEndsBothPrograms) {
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  click_piece();
+  ASSERT_TRUE(chaine.wait_for_err(" DESTRUCTION\n", 120)) << chaine.err_so_far();
+  click_quit();
+  expect_clean_end();
+  const std::string err = chaine.err_so_far();
+  const std::string ident = std::to_string(segment_of(err));
+  EXPECT_EQ(err, "ident_mem=" + ident +
+                     "\n"
+                     "cap a ete decouple de poussoir_vt\n"
+                     "cap a ete couple a poussoir_vv\n"
+                     "TRANSFERT\n"
+                     "PREPARATION COLLE\n"
+                     "cap a ete decouple de poussoir_vv\n"
+                     "ENCOLLAGE !\n"
+                     " DESTRUCTION\n" +
+                     controller_ended);
+}
+
+TEST_F(ChaineRun, ClosingTheWindowEndsLikeQuit) {
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  screen.request_close(window);
+  expect_clean_end();
+}
+
+}  // namespace

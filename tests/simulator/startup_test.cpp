@@ -1,0 +1,77 @@
+// The published signal table, the controller's command line and the missing argument.
+#include <gtest/gtest.h>
+
+#include "IOshare.h"
+#include "controller_launch.h"
+#include "objgraphiques.h"
+#include "process.h"
+#include "sharing_end.h"
+#include "signals.h"
+
+#include <sys/shm.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(SignalTable, NamesAreInThePublishedOrder) {
+  const std::vector<std::string> published = {
+      "b1s", "b1e", "b2e", "b2s", "b3e", "b3s", "p1ok", "p2ok", "p3ok", "te",
+      "ts", "vh", "vb", "ph", "pb", "pp", "vide", "dc", "ac", "atu", "timer10t", "init", "colle",
+      "DEPOSE", "MTA", "MT", "ASPI", "RENT", "SORT", "DESV", "MONV", "DESP", "MONP",
+      "BZ1", "BZ2", "BZ3", "TIMER10"};
+  ASSERT_EQ(published.size(), static_cast<std::size_t>(signal_count));
+  for (int i = 0; i < signal_count; ++i) EXPECT_EQ(table_signaux[i], published[i]) << "entry " << i;
+  EXPECT_STREQ(table_signaux[in_colle], "colle");
+  EXPECT_STREQ(table_signaux[input_count + out_TIMER10], "TIMER10");
+}
+
+TEST(ControllerCommand, ArgumentsAreJoinedWithATrailingSpaceAndNotRequoted) {
+  const struct {
+    std::vector<const char*> argv;
+    std::string line;
+  } cases[] = {
+      {{"chaine"}, ""},
+      {{"chaine", "manuel"}, "manuel "},
+      {{"chaine", "prog", "a", "b"}, "prog a b "},
+      {{"chaine", "my prog"}, "my prog "},
+      {{"chaine", ""}, " "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(join_command_line(static_cast<int>(c.argv.size()), c.argv.data()), c.line);
+}
+
+TEST(ControllerCommand, ShellGetsTheLineTheOptionTheIdentifierAndAnAmpersand) {
+  EXPECT_EQ(controller_command("manuel ", 32769), "manuel  -automemlink 32769 &");
+  EXPECT_EQ(controller_command(" ", 7), "  -automemlink 7 &");
+}
+
+TEST(ChaineProgram, MissingControllerPrintsTheUsageAndFails) {
+  testsupport::ProcessResult r = testsupport::run_process({CHAINE_PATH}, 30);
+  EXPECT_EQ(r.err,
+            "ERREUR de parametre:\n chaine <controleur>\n\nprobleme interne de memoire\n\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.status, 1) << "nothing ran: the status must say so";
+}
+
+TEST(SharingEnd, FatalErrorStillTellsTheControllerAndMarksTheSegment) {
+  std::unique_ptr<IOsharemem_server> server = publish_signals();
+  const int ident = server->memory_ident();
+  IOsharemem_client controller(ident);
+  EXPECT_EXIT(
+      {
+        end_sharing_on_exit(*server);
+        movepart_manager registry;
+        movepart unregistered;
+        registry.collision(&unregistered);
+      },
+      ::testing::ExitedWithCode(1), "collision: erreur interne !");
+  EXPECT_EQ(controller.receive(), -1) << "the controller would wait for ever";
+  shmid_ds status{};
+  ASSERT_EQ(shmctl(ident, IPC_STAT, &status), 0);
+  EXPECT_NE(status.shm_perm.mode & SHM_DEST, 0) << "the segment would outlive both programs";
+  server->mark_for_removal();
+}
+
+}  // namespace
