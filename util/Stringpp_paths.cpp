@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "Stringpp.h"
 
@@ -78,9 +79,7 @@ std::string relative_directory_path(const std::string& path, const std::string& 
 }
 
 std::string my_current_directory() {
-  char* name = get_current_dir_name();
-  if (name == nullptr) return "";
-  std::string directory = name;
-  std::free(name);
-  return directory;
+  // The C library allocates the name with malloc; it is released on every way out.
+  const std::unique_ptr<char, decltype(&std::free)> name(get_current_dir_name(), &std::free);
+  return name ? std::string(name.get()) : std::string();
 }

@@ -37,6 +37,7 @@ std::string last_record(const std::string& s, char sep, std::string& rest) {
   return split_at(s, s.rfind(sep), rest);
 }
 
+// A null rest is taken as a caller that wants the token alone.
 std::string next_Stringtoken(std::string s, char sep, std::string* rest) {
   std::string ignored;
   std::string& after = rest != nullptr ? *rest : ignored;
