@@ -27,11 +27,6 @@ movepart::movepart() = default;
 movepart::~movepart() {
   if (registry) registry->suppart(this);
   if (window) undraw();
-  x_offsets.clear();
-  y_offsets.clear();
-  widths.clear();
-  heights.clear();
-  colours.clear();
   delete carried;
 }
 

@@ -88,7 +88,6 @@ void jack::undraw_downward() {
 
 // The head is not moved by the change of anchor.
 void jack::draw_downward_at(int nx, int ny) {
-  make_current_if_shown(window);
   if (nx != x || ny != y) {
     undraw_downward();
     x = nx;

@@ -212,3 +212,35 @@ TEST(BeltDrawing, MarkTravelsWhilePartsQueueAgainstAnObstacle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RegistryDrawing, DebugCrossIsCentredOnTheTestedPixel) {
+  ShownWindow shown(300, 200);
+  shown.paint(canvas);
+  movepart_manager registry;
+  auto part = make_part(registry, {100, 100, 5, 5});
+  shown.window().make_current();
+  EXPECT_EQ(registry.busy_position_debug(105, 105), 1);
+  EXPECT_EQ(registry.busy_position_debug(200, 50), 0);
+  expect_pixels(shown, {{55, 105, FL_BLACK}, {155, 105, FL_BLACK}, {156, 105, canvas},
+                        {105, 55, FL_BLACK}, {105, 155, FL_BLACK}, {105, 156, canvas},
+                        {54, 105, canvas}, {200, 0, FL_BLACK}, {250, 50, FL_BLACK}},
+                "debug crosses");
+}
+
+TEST(BeltDrawing, PlateIsADiscFromItsAnchorCornerWithARadiusLineFromTheAnchor) {
+  ShownWindow shown(300, 200);
+  shown.paint(canvas);
+  rbelt plate(shown.get(), 100, 50, 60, 0, 90);
+  plate.draw();
+  expect_pixels(shown, {{130, 80, FL_WHITE}, {100, 50, canvas}, {161, 80, canvas}}, "plate");
+  plate.activate();
+  plate.react();
+  plate.redraw();
+  // At 90 degrees the line runs down from the anchor, 59 pixels long with pi as 3.1415.
+  expect_pixels(shown, {{100, 80, FL_BLACK}, {100, 109, FL_BLACK}, {100, 110, canvas}},
+                "radius line");
+}
+
+}  // namespace
