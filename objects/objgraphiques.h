@@ -3,7 +3,9 @@
 // itself straight into its window, repainting only what changed.
 //
 // Window pixels throughout, x to the right and y downwards. Plain classes: variants
-// derive non-virtually from their kind and add their own draw().
+// derive non-virtually from their kind and add their own draw(). An object whose
+// window is absent or not shown yet still moves, collides and counts, but paints
+// nothing, since there is nothing to paint into.
 #pragma once
 
 #include <list>
