@@ -14,8 +14,12 @@ namespace {
 
 int as_int(std::uint32_t pattern) { return static_cast<int>(pattern); }
 
-// Value of a character taken as a decimal digit, with no check: 'a' counts 49.
-std::uint32_t unchecked_digit(char c) { return byte(c) - std::uint32_t{'0'}; }
+// Value of a character taken as a decimal digit, with no check: 'a' counts 49 and
+// ' ' counts -16, on whatever width the reader computes.
+template <typename Unsigned>
+Unsigned unchecked_digit(char c) {
+  return static_cast<Unsigned>(static_cast<int>(byte(c)) - '0');
+}
 
 // The unchecked decimal rule on any unsigned width: the first character is either
 // the sign or already a digit.
@@ -23,9 +27,8 @@ template <typename Unsigned>
 Unsigned unchecked_decimal(const std::string& s) {
   if (s.empty()) return 0;
   const bool negative = s[0] == '-';
-  Unsigned value = negative ? 0 : static_cast<Unsigned>(unchecked_digit(s[0]));
-  for (std::size_t i = 1; i < s.size(); ++i)
-    value = value * 10 + static_cast<Unsigned>(unchecked_digit(s[i]));
+  Unsigned value = negative ? 0 : unchecked_digit<Unsigned>(s[0]);
+  for (std::size_t i = 1; i < s.size(); ++i) value = value * 10 + unchecked_digit<Unsigned>(s[i]);
   return negative ? Unsigned{0} - value : value;
 }
 
@@ -44,7 +47,8 @@ std::uint32_t unsigned_hex(const std::string& s) {
 
 std::uint32_t unsigned_bin(const std::string& s, std::size_t from) {
   std::uint32_t value = 0;
-  for (std::size_t i = from; i < s.size(); ++i) value = value * 2 + unchecked_digit(s[i]);
+  for (std::size_t i = from; i < s.size(); ++i)
+    value = value * 2 + unchecked_digit<std::uint32_t>(s[i]);
   return value;
 }
 

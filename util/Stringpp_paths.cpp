@@ -12,12 +12,12 @@ namespace {
 struct Divergence {
   std::string path_rest;  // the path from its first component that differs
   std::string base_rest;  // the base from its first component that differs
-  bool walked = false;    // at least one common component was passed
 };
 
 // Walks both paths component by component while they agree. Two paths that differ
 // only by trailing '/' run out together; the walk stops there with both rests
-// empty instead of comparing empty components for ever.
+// empty instead of comparing empty components for ever, and they are taken as the
+// same directory, ".".
 Divergence first_divergence(const std::string& path, const std::string& base) {
   Divergence d{path, base};
   while (!(d.path_rest.empty() && d.base_rest.empty())) {
@@ -27,7 +27,6 @@ Divergence first_divergence(const std::string& path, const std::string& base) {
       break;
     d.path_rest = path_after;
     d.base_rest = base_after;
-    d.walked = true;
   }
   return d;
 }
@@ -43,7 +42,7 @@ std::string climb_out_of(const std::string& base_rest) {
 
 std::string relative_from_divergence(const std::string& path, const Divergence& d) {
   if (d.path_rest.empty() && d.base_rest.empty()) return ".";
-  if (!d.walked && (path.empty() || path[0] != '/')) return path;
+  if (d.path_rest == path && (path.empty() || path[0] != '/')) return path;
   const std::string climb = climb_out_of(d.base_rest);
   if (d.path_rest.empty()) return climb;
   if (d.base_rest.empty()) return d.path_rest;

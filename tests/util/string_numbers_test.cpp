@@ -51,10 +51,13 @@ TEST(StringReaders, DecimalReadersTakeEveryCharacterAsADigitAndWrapAt32Bits) {
   }
 }
 
-TEST(StringReaders, StollReadsSixtyFourBitsWithoutTheThirtyTwoBitWrap) {
+TEST(StringReaders, StollReadsSixtyFourBitsWithoutTheThirtyTwoBitWrapAndNegativeDigits) {
   EXPECT_EQ(Stoll(""), 0);
   EXPECT_EQ(Stoll("-"), 0);
   EXPECT_EQ(Stoll("12a"), 169);
+  EXPECT_EQ(Stoll(" 5"), -155);
+  EXPECT_EQ(Stoll("+5"), -45);
+  EXPECT_EQ(Stoll("1-"), 7);
   EXPECT_EQ(Stoll("4294967296"), 4294967296LL);
   EXPECT_EQ(Stoll("-9223372036854775808"), LLONG_MIN);
   EXPECT_EQ(Stoll("9223372036854775807"), LLONG_MAX);

@@ -50,6 +50,7 @@ TEST(StringPaths, RelativePathsAreTracedStepByStepOnStderr) {
        "demarrage /a/x|/a/b/c/d\nintermediaire: x|b/c/d\n--> ../../../x\n"},
       {"a/b/c", "a/d", "../b/c", "demarrage a/b/c|a/d\nintermediaire: b/c|d\n--> ../b/c\n"},
       {"", "x", "", "demarrage |x\nintermediaire: |x\n--> \n"},
+      {"", "/a", "", "demarrage |/a\nintermediaire: |a\n--> \n"},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStderr();
