@@ -17,6 +17,25 @@ bool is_whole_word(const std::string& text, std::size_t rest_start, std::size_t 
   return free_before && free_after;
 }
 
+// Replaces the occurrences of pattern from the left, going on after each one, by
+// what `replacement(at, rest_start)` gives for the occurrence at `at`, the previous
+// one having ended at `rest_start`.
+template <typename Replacement>
+std::string substitute_occurrences(const std::string& s, const std::string& pattern,
+                                   Replacement replacement) {
+  // An empty pattern occurs everywhere and would never let the scan advance: it is
+  // taken as absent and the text comes back unchanged.
+  if (pattern.empty()) return s;
+  std::string result;
+  std::size_t rest_start = 0;
+  for (std::size_t at = s.find(pattern); at != std::string::npos;
+       at = s.find(pattern, rest_start)) {
+    result.append(s, rest_start, at - rest_start).append(replacement(at, rest_start));
+    rest_start = at + pattern.size();
+  }
+  return result.append(s, rest_start, std::string::npos);
+}
+
 }  // namespace
 
 std::string cancel_begin_end_spaces(const std::string& s) {
@@ -49,29 +68,16 @@ std::string substitute_char(const std::string& s, char c, char by) {
 
 std::string substitute_string(const std::string& s, const std::string& from,
                               const std::string& to) {
-  // An empty pattern occurs everywhere and would never let the scan advance: both
-  // substitutions treat it as absent and give the text back unchanged.
-  if (from.empty()) return s;
-  std::string result;
-  std::size_t scanned = 0;
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, scanned)) {
-    result.append(s, scanned, at - scanned).append(to);
-    scanned = at + from.size();
-  }
-  return result.append(s, scanned, std::string::npos);
+  return substitute_occurrences(
+      s, from, [&](std::size_t, std::size_t) -> const std::string& { return to; });
 }
 
 std::string substitute_token(const std::string& s, const std::string& token,
                              const std::string& by) {
-  if (token.empty()) return s;
-  std::string result;
-  std::size_t rest_start = 0;
-  for (std::size_t at = s.find(token); at != std::string::npos; at = s.find(token, rest_start)) {
-    const bool whole = is_whole_word(s, rest_start, at, token.size());
-    result.append(s, rest_start, at - rest_start).append(whole ? by : token);
-    rest_start = at + token.size();
-  }
-  return result.append(s, rest_start, std::string::npos);
+  return substitute_occurrences(
+      s, token, [&](std::size_t at, std::size_t rest_start) -> const std::string& {
+        return is_whole_word(s, rest_start, at, token.size()) ? by : token;
+      });
 }
 
 std::string latex_String_filter(const std::string& s) { return substitute_char(s, '_', "\\_"); }
