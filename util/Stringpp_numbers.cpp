@@ -55,10 +55,15 @@ std::uint32_t unsigned_bin(const std::string& s, std::size_t from) {
 // 16^n modulo 2^32: zero from eight digits on.
 std::uint32_t power_of_16(std::size_t n) { return n >= 8 ? 0 : std::uint32_t{1} << (4 * n); }
 
-// Beyond about 1e300 the divisor would overflow to infinity and a long fraction
-// would read as inf / inf; a digit that far down changes no double any more, so
-// it is skipped instead.
-constexpr double largest_useful_divisor = 1e300;
+// Beyond about 1e300 the divisor or the sum would overflow to infinity and a long
+// fraction would read as inf / inf or as inf; a fraction digit that far down
+// changes no double any more, so it is skipped instead.
+constexpr double largest_useful_term = 1e300;
+
+bool fraction_digit_is_negligible(double sum, double divisor) {
+  const bool in_fraction = divisor > 0.0;
+  return in_fraction && (divisor > largest_useful_term || sum > largest_useful_term);
+}
 
 }  // namespace
 
@@ -84,7 +89,7 @@ double Stod(std::string s, char separator) {
     if (s[i] == separator) {
       divisor = 1.0;
     } else if (is_digit(s[i])) {
-      if (divisor > largest_useful_divisor) continue;
+      if (fraction_digit_is_negligible(sum, divisor)) continue;
       sum = sum * 10.0 + (s[i] - '0');
       divisor *= 10.0;
     } else {

@@ -84,10 +84,13 @@ TEST(StringReaders, StodOfALoneMinusIsNegativeZero) {
   EXPECT_TRUE(std::signbit(Stod("  -", '.')));
 }
 
-TEST(StringReaders, StodOfAnEndlessFractionIsItsValueNotNaN) {
+TEST(StringReaders, StodOfAnEndlessFractionIsItsValueNotNaNOrInfinity) {
   EXPECT_DOUBLE_EQ(Stod("1." + std::string(400, '0'), '.'), 1.0);
   EXPECT_NEAR(Stod("1.5" + std::string(400, '0'), '.'), 1.5, 1e-12);
   EXPECT_NEAR(Stod("0." + std::string(400, '3'), '.'), 1.0 / 3.0, 1e-12);
+  EXPECT_DOUBLE_EQ(Stod("12345678901234567890." + std::string(300, '0'), '.'),
+                   12345678901234567890.0);
+  EXPECT_DOUBLE_EQ(Stod("1" + std::string(305, '0') + ".5", '.'), 1e305);
   EXPECT_TRUE(std::isinf(Stod(std::string(400, '9'), '.')));
   EXPECT_TRUE(std::isinf(Stod("-" + std::string(400, '9') + ".5", '.')));
 }
