@@ -39,6 +39,19 @@ TEST_F(LineTest, LidIsTakenOnlyOnceTheTransferJackIsFullyIn) {
   EXPECT_EQ(log.str(), "") << "the pick-up writes no line";
 }
 
+TEST_F(LineTest, LidFallingOntoTheRetractedHeadIsTakenOnlyAt250) {
+  movepart* lowest = line->lid_magazine.front();
+  command("RENT", 1);
+  int ran = cycles_until(
+      [&] {
+        EXPECT_TRUE(line->transfer_head.part_have_link() == nullptr || top(lowest) == 250)
+            << "taken at y = " << top(lowest);
+        return line->transfer_head.part_have_link() == lowest;
+      },
+      200);
+  EXPECT_GE(ran, 0);
+}
+
 TEST_F(LineTest, PushedOutLidMovesWithTheTransferHead) {
   push_lid_under_pad();
   movepart* lid = line->transfer_head.part_have_link();

@@ -9,11 +9,10 @@
 #include "cycle.h"
 #include "scene.h"
 
+#include <FL/Fl_Button.H>
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include <FL/Fl_Button.H>
 
 // The timer's clock in these tests: seconds that the test sets.
 extern long test_seconds;
