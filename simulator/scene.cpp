@@ -7,17 +7,15 @@
 
 namespace {
 
-constexpr double station_speed = 1.0;
-
 unsigned int scene_background(atelier_class& atelier) { return atelier.scene_box->color(); }
 
 }  // namespace
 
 station::station(movepart_manager& registry, Fl_Window* window, unsigned int background, int x)
     : head_above(registry, window, background),
-      jack_above(window, x, 400, 25, 20, 35, 5, station_speed, station_speed, &head_above, 0.0),
+      jack_above(window, x, 400, 25, 20, 35, 5, 1.0, 1.0, &head_above, 0.0),
       head_below(registry, window, background),
-      jack_below(window, x, 540, 25, 20, 35, 5, station_speed, station_speed, &head_below) {
+      jack_below(window, x, 540, 25, 20, 35, 5, 1.0, 1.0, &head_below) {
   head_above.add(x - 3, 435, 28, 5, FL_BLUE);
   head_below.add(x - 3, 500, 28, 5, FL_BLUE);
 }

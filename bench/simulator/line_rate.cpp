@@ -34,7 +34,8 @@ class running_line {
         clock_view(static_cast<ioshare::SharedBlock*>(shmat(server->memory_ident(), nullptr, SHM_RDONLY))),
         line(atelier) {
     fl_show_form(atelier.window, FL_PLACE_CENTER | FL_FREE_SIZE, FL_FULLBORDER, "atelier");
-    while (!atelier.window->visible()) Fl::wait(0.05);
+    atelier.window->wait_for_expose();
+    Fl::check();
     dessiner(line);
     controller.setreset_output("MTA", 1);
     controller.setreset_output("MT", 1);

@@ -18,10 +18,10 @@ long test_clock() { return test_seconds; }
 // The toolkit's first expose repaints the widgets over whatever was drawn before it.
 void show_and_settle(Fl_Window& window) {
   fl_show_form(&window, FL_PLACE_CENTER | FL_FREE_SIZE, FL_FULLBORDER, "atelier");
+  window.wait_for_expose();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((!window.visible() || window.damage()) && std::chrono::steady_clock::now() < deadline)
-    Fl::wait(0.05);
-  for (int i = 0; i < 5; ++i) Fl::wait(0.02);
+  while (window.damage() && std::chrono::steady_clock::now() < deadline) Fl::wait(0.05);
+  Fl::check();
 }
 
 }  // namespace
