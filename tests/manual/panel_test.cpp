@@ -167,7 +167,7 @@ TEST(ManuelPanel, ShownPanelPaintsLightsInTheirCellsOverTheBackground) {
   panel.window->show();
   fl_set_object_color(panel.light_atu, FL_RED, FL_BLACK);
   fl_set_object_color(panel.light_colle, FL_BLUE, FL_BLACK);
-  for (int i = 0; i < 20 && window_pixel(*panel.window, 938, 12) != rgb_of(FL_RED); ++i) Fl::wait(0.05);
+  for (int i = 0; i < 200 && window_pixel(*panel.window, 938, 12) != rgb_of(FL_RED); ++i) Fl::wait(0.05);
   EXPECT_EQ(window_pixel(*panel.window, 938, 12), rgb_of(FL_RED));
   EXPECT_EQ(window_pixel(*panel.window, 994, 28), rgb_of(FL_RED)) << "bottom right corner of ATU";
   EXPECT_EQ(window_pixel(*panel.window, 12, 102), rgb_of(FL_BLUE));

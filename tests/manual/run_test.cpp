@@ -6,6 +6,7 @@
 #include "xscreen.h"
 
 #include <FL/Enumerations.H>
+#include <X11/Xlib.h>
 #include <array>
 #include <chrono>
 #include <list>
@@ -33,21 +34,27 @@ const std::list<std::string> kOutputNames = {"DEPOSE", "MTA", "MT",   "ASPI", "R
 constexpr int kOutputCount = 14;
 using Outputs = std::array<int, kOutputCount>;
 
-// Where each light stands on the panel, with the block number of the input it shows.
+// Where each light stands on the panel, by the input it shows.
 struct Light {
   const char* input;
-  int number;
-  int x, y, w;
+  int x, y;
 };
 const Light kLights[] = {
-    {"b1s", 0, 936, 70, 60},   {"b1e", 1, 763, 70, 60},   {"b2e", 2, 763, 100, 60},  {"b2s", 3, 936, 100, 60},
-    {"b3e", 4, 763, 130, 60},  {"b3s", 5, 936, 130, 60},  {"p1ok", 6, 567, 160, 60}, {"p2ok", 7, 763, 160, 60},
-    {"p3ok", 8, 936, 160, 60}, {"te", 9, 391, 10, 60},    {"ts", 10, 391, 40, 60},   {"vh", 11, 391, 100, 60},
-    {"vb", 12, 391, 70, 60},   {"ph", 13, 763, 40, 60},   {"pb", 14, 763, 10, 60},   {"pp", 15, 10, 130, 70},
-    {"vide", 16, 391, 130, 60}, {"dc", 17, 210, 160, 60}, {"ac", 18, 391, 160, 60},  {"atu", 19, 936, 10, 60},
-    {"init", 21, 10, 160, 70}, {"colle", 22, 10, 100, 70},
+    {"b1s", 936, 70},   {"b1e", 763, 70},   {"b2e", 763, 100},  {"b2s", 936, 100}, {"b3e", 763, 130},
+    {"b3s", 936, 130},  {"p1ok", 567, 160}, {"p2ok", 763, 160}, {"p3ok", 936, 160}, {"te", 391, 10},
+    {"ts", 391, 40},    {"vh", 391, 100},   {"vb", 391, 70},    {"ph", 763, 40},   {"pb", 763, 10},
+    {"pp", 10, 130},    {"vide", 391, 130}, {"dc", 210, 160},   {"ac", 391, 160},  {"atu", 936, 10},
+    {"init", 10, 160},  {"colle", 10, 100},
 };
-constexpr int kTimerInput = 20;
+
+int input_number(const std::string& name) {
+  int number = 0;
+  for (const std::string& input : kInputNames) {
+    if (input == name) return number;
+    ++number;
+  }
+  throw std::invalid_argument("no input " + name);
+}
 
 const Light& light_of(const std::string& input) {
   for (const Light& light : kLights)
@@ -55,13 +62,12 @@ const Light& light_of(const std::string& input) {
   throw std::invalid_argument("no light for " + input);
 }
 
-// Buttons by their output number; a click lands beside the label, inside the button.
-struct Button {
-  int output;
+// Where a click lands inside a button, clear of its label.
+struct Spot {
   int x, y;
 };
-constexpr Button kButtonMTA{1, 14, 14};
-constexpr Button kButtonBZ3{12, 571, 134};
+constexpr Spot kButtonMTA{14, 14};
+constexpr Spot kButtonBZ3{571, 134};
 
 template <class Condition>
 bool eventually(Condition condition, double seconds = 20) {
@@ -79,6 +85,12 @@ class ManuelOnBlock : public ::testing::Test {
  protected:
   ManuelOnBlock() : server(input_names, output_names) {}
 
+  // manuel's windows vanish when it exits, maybe between two questions about them: such
+  // a question then fails instead of ending the test program.
+  void SetUp() override {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+
   void TearDown() override {
     if (block) shmdt(block);
     server.mark_for_removal();
@@ -92,6 +104,8 @@ class ManuelOnBlock : public ::testing::Test {
   }
 
   void start_manuel() {
+    // Windows are told apart by their titles only.
+    ASSERT_EQ(screen.find_window("manuel", 0), 0u) << "a panel of another run is still on the display";
     manuel = std::make_unique<ChildProcess>(
         std::vector<std::string>{MANUEL_PATH, "-automemlink", std::to_string(server.memory_ident())});
     panel = screen.find_window("manuel", 30);
@@ -104,10 +118,10 @@ class ManuelOnBlock : public ::testing::Test {
     return values;
   }
 
-  // One input cycle: the listed inputs take their values, every other input is 0.
-  void publish_cycle(const std::vector<std::pair<int, int>>& values) {
+  // One input cycle: the named inputs take their values, every other input is 0.
+  void publish_cycle(const std::vector<std::pair<std::string, int>>& values) {
     for (int i = 0; i < static_cast<int>(kInputNames.size()); ++i) server.setreset_input(i, 0);
-    for (auto [number, value] : values) server.setreset_input(number, value);
+    for (const auto& [name, value] : values) server.setreset_input(input_number(name), value);
     server.inputs_go();
   }
 
@@ -132,6 +146,19 @@ class ManuelOnBlock : public ::testing::Test {
   void expect_outputs(const Outputs& expected) {
     eventually([&] { return outputs() == expected; });
     EXPECT_EQ(outputs(), expected);
+  }
+
+  // Escape with the pointer on the box, as a person would press it. The box is moved to
+  // its place just after it appears, so a press that went elsewhere is made again.
+  void dismiss(testsupport::Window message) {
+    for (int attempt = 0; attempt < 5 && manuel->running() && screen.is_viewable(message); ++attempt) {
+      auto [x, y] = screen.origin(message);
+      ProcessResult key = testsupport::run_process({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x + 20),
+                                                    std::to_string(y + 20), "key", "Escape"},
+                                                   10);
+      EXPECT_EQ(key.status, 0) << key.err;
+      eventually([&] { return !screen.is_viewable(message); }, 2);
+    }
   }
 
   // The panel's end as the test saw it: manuel is waited for and its stderr must hold
@@ -159,21 +186,22 @@ TEST_F(ManuelOnBlock, LightsWaitForTheFirstCycleThenShowRedForExactlyOneOnEveryC
   EXPECT_TRUE(eventually([&] { return light_pixel(pp) == rgb_of(FL_BACKGROUND_COLOR); }))
       << "a light was coloured before any input cycle: " << light_pixel(pp);
 
-  // First station's extended, transfer's retracted, ... : one of each pair red.
-  publish_cycle({{0, 1}, {1, 2}, {3, 1}, {5, 1}, {6, 1}, {8, 1}, {9, 1}, {11, 1}, {13, 1},
-                 {15, 1}, {17, 1}, {19, 1}, {22, 1}, {kTimerInput, 1}});
+  // One signal of each pair set and the other not, so that a light shown from its
+  // partner's input shows; b1e's 2 is no set signal, and the timer input has no light.
+  publish_cycle({{"b1s", 1}, {"b1e", 2}, {"b2s", 1}, {"b3s", 1}, {"p1ok", 1}, {"p3ok", 1}, {"te", 1},
+                 {"vh", 1}, {"ph", 1}, {"pp", 1}, {"dc", 1}, {"atu", 1}, {"colle", 1}, {"timer10t", 1}});
   expect_lights({"b1s", "b2s", "b3s", "p1ok", "p3ok", "te", "vh", "ph", "pp", "dc", "atu", "colle"});
 
-  // The next cycle turns every light over.
-  publish_cycle({{1, 1}, {2, 1}, {4, 1}, {7, 1}, {10, 1}, {12, 1}, {14, 1}, {16, 1}, {18, 1}, {21, 1},
-                 {15, -1}, {19, 2}});
+  // The next cycle turns every light over; -1 and 2 are no set signals either.
+  publish_cycle({{"b1e", 1}, {"b2e", 1}, {"b3e", 1}, {"p2ok", 1}, {"ts", 1}, {"vb", 1}, {"pb", 1},
+                 {"vide", 1}, {"ac", 1}, {"init", 1}, {"pp", -1}, {"atu", 2}});
   expect_lights({"b1e", "b2e", "b3e", "p2ok", "ts", "vb", "pb", "vide", "ac", "init"});
 }
 
 TEST_F(ManuelOnBlock, AClickRewritesAllThirteenOutputsAndNothingIsWrittenBefore) {
   preset_outputs_to_7();
   start_manuel();
-  publish_cycle({{15, 1}});
+  publish_cycle({{"pp", 1}});
   expect_lights({"pp"});
   const Outputs untouched{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
   EXPECT_EQ(outputs(), untouched) << "an output was written before any click";
@@ -188,17 +216,14 @@ TEST_F(ManuelOnBlock, AClickRewritesAllThirteenOutputsAndNothingIsWrittenBefore)
 
 TEST_F(ManuelOnBlock, TheSimulatorsEndIsAcknowledgedThenManuelExitsCleanly) {
   start_manuel();
-  server.sharing_terminate();
   // The message box carries no title of its own.
+  ASSERT_EQ(screen.find_window("", 0), 0u) << "an untitled window of another run is still on the display";
+  server.sharing_terminate();
   testsupport::Window message = screen.find_window("", 30);
   ASSERT_NE(message, 0u) << "no message box; stderr: " << manuel->err_so_far();
   EXPECT_TRUE(manuel->running()) << "manuel did not wait for the user";
 
-  auto [x, y] = screen.origin(message);
-  ProcessResult key = testsupport::run_process(
-      {"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x + 20), std::to_string(y + 20), "key", "Escape"},
-      10);
-  EXPECT_EQ(key.status, 0) << key.err;
+  dismiss(message);
   expect_silent_exit();
 }
 
