@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/forms.H>
+#include <FL/x.H>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -165,6 +166,9 @@ bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state) {
   glue_deposit(s, server);
   step_and_draw(s);
   for (movepart* lid : s.lid_magazine) lid->fall();
+  // The display draws this cycle while the line pauses, rather than competing with
+  // the next cycle for the processor.
+  XFlush(fl_display);
   return !state.quit_requested && window_shown(s);
 }
 
