@@ -2,9 +2,7 @@
 
 #include "list_helpers_impl.h"
 
-// Through an alias: spelled out, the macro's "const T&" would read "const movepart*&".
-using movepart_pointer = movepart*;
-LIST_HELPERS_INSTANTIATE_POSITIONS(movepart_pointer)
+LIST_HELPERS_INSTANTIATE_POSITIONS(movepart*)
 
 belt::belt(Fl_Window* window, int x, int y, int length, int height, double speed)
     : window(window), x(x), y(y), length(length), height(height), speed(speed) {}

@@ -4,9 +4,4 @@
 
 std::list<double> empty_list_double;
 
-LIST_HELPERS_INSTANTIATE_POSITIONS(double)
-LIST_HELPERS_INSTANTIATE_EDITING(double)
-template double read_number<double>(std::list<double>&, int);
-
-LIST_HELPERS_INSTANTIATE_POSITIONS(std::list<double>)
-LIST_HELPERS_INSTANTIATE_EDITING(std::list<double>)
+LIST_HELPERS_INSTANTIATE_FAMILY(double)

@@ -72,10 +72,19 @@ template <class T> std::ostream& operator<<(std::ostream& out, std::list<T>& lis
 // Instances are produced in two groups, because the part lists of the animated
 // objects take only the positional pair.
 #define LIST_HELPERS_INSTANTIATE_POSITIONS(T)                         \
-  template int item_where<T>(std::list<T>&, const T&);                \
+  template int item_where<T>(std::list<T>&, T const&);                \
   template void sup_number<T>(std::list<T>&, int);
 
 #define LIST_HELPERS_INSTANTIATE_EDITING(T)                           \
-  template void replace_number<T>(std::list<T>&, int, const T&);      \
+  template void replace_number<T>(std::list<T>&, int, T const&);      \
   template T* array_convert<T>(std::list<T>&);                        \
   template std::ostream& operator<< <T>(std::ostream&, std::list<T>&);
+
+// One element family: the element type itself with every helper, and lists of it
+// with all but read_number.
+#define LIST_HELPERS_INSTANTIATE_FAMILY(T)                            \
+  LIST_HELPERS_INSTANTIATE_POSITIONS(T)                               \
+  LIST_HELPERS_INSTANTIATE_EDITING(T)                                 \
+  template T read_number<T>(std::list<T>&, int);                      \
+  LIST_HELPERS_INSTANTIATE_POSITIONS(std::list<T>)                    \
+  LIST_HELPERS_INSTANTIATE_EDITING(std::list<T>)
