@@ -80,10 +80,12 @@ bool eventually(Condition condition, double seconds = 20) {
 }
 
 // A block published with the simulator's table, and manuel started on it as the
-// simulator starts it. The segment is marked for removal whatever the test's outcome.
+// simulator starts it.
 class ManuelOnBlock : public ::testing::Test {
  protected:
-  ManuelOnBlock() : server(input_names, output_names) {}
+  // Marked for removal at once, so that the system frees the segment when its last
+  // process ends, even a test that dies half-way; Linux still lets manuel attach to it.
+  ManuelOnBlock() : server(input_names, output_names) { server.mark_for_removal(); }
 
   // manuel's windows vanish when it exits, maybe between two questions about them: such
   // a question then fails instead of ending the test program.
@@ -93,7 +95,6 @@ class ManuelOnBlock : public ::testing::Test {
 
   void TearDown() override {
     if (block) shmdt(block);
-    server.mark_for_removal();
   }
 
   // Every output slot holds 7 before manuel runs, so any write shows.
