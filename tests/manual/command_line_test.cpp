@@ -85,21 +85,10 @@ TEST(ManuelCommandLine, AnIdentifierThatIsNoNumberOrNamesNoSegmentEndsWithTheLin
       "ident_mem=" + gone + "\n" + kShareError + "shmat() client refuse pour ident mem=" + gone + "\n\n";
   const Case cases[] = {
       {"text reads as the identifier 0", {"-automemlink", "abc"}, 1, "", kShareError + "ident_mem ==0 !\n\n"},
-      {"a number beyond an int is no identifier",
-       {"-automemlink", "99999999999"},
-       1,
-       "",
+      {"a number beyond an int is no identifier", {"-automemlink", "99999999999"}, 1, "",
        kShareError + "ident_mem ==0 !\n\n"},
-      {"no segment behind the identifier",
-       {"-automemlink", gone, "ignored"},
-       1,
-       "",
-       refused},
-      {"only the leading digits make the identifier",
-       {"-automemlink", gone + "xyz"},
-       1,
-       "",
-       refused},
+      {"no segment behind the identifier", {"-automemlink", gone, "ignored"}, 1, "", refused},
+      {"only the leading digits make the identifier", {"-automemlink", gone + "xyz"}, 1, "", refused},
   };
   for (const Case& c : cases) expect_outcome(c);
 }
