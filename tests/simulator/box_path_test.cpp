@@ -2,8 +2,6 @@
 // intervention.
 #include "line_fixture.h"
 
-#include "IOshare.h"
-
 namespace {
 
 int left(movepart* part) { return part->actual_first_xpos(); }
@@ -41,12 +39,11 @@ TEST_F(LineTest, BoxChangesBeltWhenItsRightEdgeReaches230) {
 }
 
 TEST_F(LineTest, BoxLeavesTheLineWhenItsLeftEdgeReaches556) {
-  movepart* box = box_on_main_belt_at(555);
+  box_on_main_belt_at(555);
   command("MT", 1);
   ASSERT_GE(cycles_until([&] { return line->main_belt.part_list().empty(); }, 20), 0);
   EXPECT_EQ(log.str(), "TRANSFERT\n DESTRUCTION\n");
   EXPECT_EQ(line->part_registry.busy_position(580, 470), 0) << "the box was deleted";
-  (void)box;
 }
 
 TEST_F(LineTest, GlueIsLaidOnTheFirstBoxUnderTheNozzleAndColleFollowsIt) {
