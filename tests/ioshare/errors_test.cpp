@@ -103,4 +103,13 @@ TEST(LinkErrors, ServerNeverPublishesIdentifierZero) {
   EXPECT_NE(std::stoi(r.out.substr(6)), 0);
 }
 
+// A namespace of its own whose limit allows no segment at all makes creation fail.
+TEST(LinkErrors, ServerReportsASegmentItCannotCreate) {
+  auto r = run_process({"/usr/bin/unshare", "--ipc", "/bin/sh", "-c",
+                        std::string("echo 0 > /proc/sys/kernel/shmmni && exec ") + IOSHARE_PEER + " publish 1 1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kShareError + "shmat() serveur refuse pour ident mem=-1\n\n");
+  EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
