@@ -49,8 +49,6 @@ void write_input(IOsharemem_server& server, input_number input, bool value) {
   server.setreset_input(input, value ? 1 : 0);
 }
 
-bool busy(scene& s, int x, int y) { return s.part_registry.busy_position(x, y) == 1; }
-
 void write_station_inputs(IOsharemem_server& server, station& st, input_number retracted,
                           input_number extended) {
   write_input(server, retracted, st.jack_above.in_stop() && st.jack_below.in_stop());
@@ -67,10 +65,10 @@ void write_timer_input(IOsharemem_server& server, cycle_state& state) {
 }
 
 void write_inputs(scene& s, IOsharemem_server& server, cycle_state& state) {
-  write_input(server, in_p1ok, busy(s, 336, 470));
-  write_input(server, in_p2ok, busy(s, 434, 470));
-  write_input(server, in_p3ok, busy(s, 535, 470));
-  write_input(server, in_pp, busy(s, 230, 470));
+  write_input(server, in_p1ok, s.busy(336, 470));
+  write_input(server, in_p2ok, s.busy(434, 470));
+  write_input(server, in_p3ok, s.busy(535, 470));
+  write_input(server, in_pp, s.busy(230, 470));
   if (s.transfer_jack.in_stop()) {
     write_input(server, in_te, true);
     lid_pickup(s);
@@ -127,11 +125,7 @@ void step_station(station& st) {
 // The fixed parts of the elevation are repainted every cycle: a redraw of the window
 // by the toolkit wipes what the objects painted.
 void step_and_draw(scene& s) {
-  s.window()->make_current();
-  draw_part_support(325, 150, 50, 200);
-  for (movepart* lid : s.lid_magazine) lid->draw();
-  s.floor_bar.draw();
-  dessine_encolleur(300, 295);
+  draw_still_elevation(s);
   s.transfer_jack.react();
   s.transfer_jack.draw();
   s.suction_jack.react();

@@ -71,6 +71,8 @@ void scene::forget_dropped_lid() {
   dropped_lid = nullptr;
 }
 
+bool scene::busy(int x, int y) { return part_registry.busy_position(x, y) == 1; }
+
 unsigned int scene::background() const { return scene_background(atelier); }
 
 Fl_Window* scene::window() const { return atelier.window; }

@@ -37,6 +37,8 @@ class scene {
   void drop_lid(movepart* lid);
   // The loose lid leaves the scene's keeping: glued (a strip owns it) or deleted.
   void forget_dropped_lid();
+  // A point covered by some registered part, edges included.
+  bool busy(int x, int y);
   // Colour the parts erase themselves with.
   unsigned int background() const;
   Fl_Window* window() const;
@@ -70,6 +72,9 @@ class scene {
 
 // Draws the whole scene; the toolkit's own redraw paints only the widgets over it.
 void dessiner(scene& s);
+// The magazine's posts, its standing lids, the floor bar and the nozzle: the part of the
+// elevation that no jack or belt repaints, drawn first by the scene and by every cycle.
+void draw_still_elevation(scene& s);
 // The glue nozzle with its upper left corner at (x, y).
 void dessine_encolleur(int x, int y);
 // The two posts of a magazine of inner width w and height h centred on (cx, cy).

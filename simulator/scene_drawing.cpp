@@ -5,12 +5,16 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/fl_draw.H>
 
-void dessiner(scene& s) {
-  s.atelier.window->make_current();
+void draw_still_elevation(scene& s) {
+  s.window()->make_current();
   draw_part_support(325, 150, 50, 200);
   for (movepart* lid : s.lid_magazine) lid->draw();
   s.floor_bar.draw();
   dessine_encolleur(300, 295);
+}
+
+void dessiner(scene& s) {
+  draw_still_elevation(s);
   s.transfer_jack.draw();
   s.suction_jack.draw();
   s.press_jack.draw();

@@ -9,8 +9,6 @@
 
 namespace {
 
-bool busy(scene& s, int x, int y) { return s.part_registry.busy_position(x, y) == 1; }
-
 bool spans(movepart& part, int left_at_most, int right_at_least) {
   return part.actual_first_xpos() <= left_at_most && part.actual_last_xpos() >= right_at_least;
 }
@@ -55,7 +53,7 @@ template <class Test> movepart* last_box_where(hbelt& belt, Test test) {
 }  // namespace
 
 void box_feed(scene& s) {
-  if (busy(s, 69, 480) || busy(s, 109, 480)) return;
+  if (s.busy(69, 480) || s.busy(109, 480)) return;
   // Owned by the belts' keeper, the scene, until box removal or intervention.
   movepart* box = new movepart(s.part_registry, s.window(), s.background());
   box->add(50, 330, 50, 40, FL_YELLOW);
@@ -65,7 +63,7 @@ void box_feed(scene& s) {
 }
 
 void lid_feed(scene& s) {
-  if (busy(s, 301, 59)) return;
+  if (s.busy(301, 59)) return;
   s.add_magazine_lid(50);
   s.lid_magazine.back()->draw();
 }
@@ -86,7 +84,7 @@ void lid_handover(scene& s) {
   movepart* lid = s.transfer_head.part_have_link();
   if (lid == nullptr) return;
   // The pad must sit one pixel above the lid: touching it, it could not lift the lid.
-  if (busy(s, 400, 249) && lid->actual_first_xpos() >= 381 && s.suction_head.part_have_link() == nullptr) {
+  if (s.busy(400, 249) && lid->actual_first_xpos() >= 381 && s.suction_head.part_have_link() == nullptr) {
     s.log << "cap a ete decouple de poussoir_vt" << std::endl;
     s.log << "cap a ete couple a poussoir_vv" << std::endl;
     s.transfer_head.unlink();
@@ -101,7 +99,7 @@ void lid_release(scene& s) {
   s.drop_lid(lid);
   s.log << "cap a ete decouple de poussoir_vv" << std::endl;
   s.suction_head.unlink();
-  if (!busy(s, 400, 330)) return;
+  if (!s.busy(400, 330)) return;
   for (movepart* box : std::list<movepart*>(s.main_belt.part_list())) {
     movepart* strip = box->part_have_link();
     // One lid, one strip: a second strip would own the same lid.
@@ -148,7 +146,7 @@ void box_removal(scene& s) {
 }
 
 void glue_deposit(scene& s, IOsharemem_server& server) {
-  if (!busy(s, 310, 470) || !commanded(out_DEPOSE)) {
+  if (!s.busy(310, 470) || !commanded(out_DEPOSE)) {
     server.setreset_input(in_colle, 0);
     return;
   }

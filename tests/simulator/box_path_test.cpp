@@ -2,6 +2,10 @@
 // intervention.
 #include "line_fixture.h"
 
+#include <functional>
+#include <sstream>
+#include <utility>
+
 namespace {
 
 int left(movepart* part) { return part->actual_first_xpos(); }
@@ -114,6 +118,43 @@ TEST_F(LidOverBox, LidReleasedOnGlueIsGluedAndLeavesWithTheBox) {
             "TRANSFERT\nPREPARATION COLLE\ncap a ete decouple de poussoir_vv\n"
             "ENCOLLAGE !\n DESTRUCTION\n");
   EXPECT_EQ(lid_top, 226) << "glued where it hung, not laid onto the strip";
+  EXPECT_EQ(input("colle"), 0) << "the box left the nozzle: colle falls back with DEPOSE still at 1";
+}
+
+// Records what a controller reads at the announcement of the cycle in which a log line
+// is written: the line is flushed in mid-cycle, after that cycle's inputs_go().
+class MidCycleProbe : public std::stringbuf {
+ public:
+  explicit MidCycleProbe(std::function<void()> at_line) : at_line(std::move(at_line)) {}
+
+ protected:
+  int sync() override {
+    at_line();
+    return 0;
+  }
+
+ private:
+  std::function<void()> at_line;
+};
+
+TEST_F(LidOverBox, ColleOfTheDepositCycleIsAnnouncedByTheNextCycle) {
+  ASSERT_NE(lid_on_raised_pad(), nullptr);
+  movepart* box = box_on_main_belt_at(270);
+  int colle_announced = -1;
+  MidCycleProbe probe([&] {
+    if (controller->receive() == 1) colle_announced = controller->input_is_set("colle");
+  });
+  std::ostream& log_stream = log;
+  std::streambuf* kept = log_stream.rdbuf(&probe);
+  // The lid's release logs a line before the deposit, in the same cycle.
+  command("DEPOSE", 1);
+  command("ASPI", 0);
+  cycles(1);
+  log_stream.rdbuf(kept);
+  EXPECT_NE(box->part_have_link(), nullptr) << "glue laid in the cycle that took DEPOSE";
+  EXPECT_EQ(colle_announced, 0) << "that cycle's announcement came before the deposit";
+  cycles(1);
+  EXPECT_EQ(input("colle"), 1);
 }
 
 TEST_F(LidOverBox, LidReleasedOverABoxWithoutGlueFallsOntoItAndStaysBehind) {
