@@ -140,6 +140,7 @@ class MidCycleProbe : public std::stringbuf {
 TEST_F(LidOverBox, ColleOfTheDepositCycleIsAnnouncedByTheNextCycle) {
   ASSERT_NE(lid_on_raised_pad(), nullptr);
   movepart* box = box_on_main_belt_at(270);
+  ASSERT_EQ(input("colle"), 0) << "the controller is up to date before the deposit cycle";
   int colle_announced = -1;
   MidCycleProbe probe([&] {
     if (controller->receive() == 1) colle_announced = controller->input_is_set("colle");
