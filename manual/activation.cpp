@@ -10,13 +10,15 @@
 
 namespace {
 
-struct ShownInput {
+// A signal of the block and the panel widget that stands for it.
+template <class Widget>
+struct PanelSignal {
   const char* name;
-  Fl_Box* manuel_class::*light;
+  Widget* manuel_class::*widget;
 };
 
 // The simulator's timer input has no light.
-const ShownInput kShownInputs[] = {
+const PanelSignal<Fl_Box> kShownInputs[] = {
     {"b1e", &manuel_class::light_b1e},     {"b1s", &manuel_class::light_b1s},
     {"b2e", &manuel_class::light_b2e},     {"b2s", &manuel_class::light_b2s},
     {"b3e", &manuel_class::light_b3e},     {"b3s", &manuel_class::light_b3s},
@@ -30,13 +32,8 @@ const ShownInput kShownInputs[] = {
     {"ac", &manuel_class::light_ac},       {"atu", &manuel_class::light_atu},
 };
 
-struct DrivenOutput {
-  const char* name;
-  Fl_Button* manuel_class::*button;
-};
-
 // The simulator's timer output has no button: it keeps the 0 the block was made with.
-const DrivenOutput kDrivenOutputs[] = {
+const PanelSignal<Fl_Button> kDrivenOutputs[] = {
     {"DEPOSE", &manuel_class::button_DEPOSE}, {"MTA", &manuel_class::button_MTA},
     {"MT", &manuel_class::button_MT},         {"ASPI", &manuel_class::button_ASPI},
     {"RENT", &manuel_class::button_RENT},     {"SORT", &manuel_class::button_SORT},
@@ -54,17 +51,17 @@ const char kTerminationMessage[] = "terminaison re\xE7ue ...";
 
 // Only an exact 1 is a set signal; every other value shows as reset.
 void colour_lights(manuel_class& panel, IOsharemem_client& client) {
-  for (const ShownInput& input : kShownInputs) {
+  for (const PanelSignal<Fl_Box>& input : kShownInputs) {
     Fl_Color colour = client.input_is_set(input.name) == 1 ? FL_RED : FL_BLUE;
-    fl_set_object_color(panel.*input.light, colour, FL_BLACK);
+    fl_set_object_color(panel.*input.widget, colour, FL_BLACK);
   }
   Fl::redraw();
 }
 
 // Every output follows its button, whichever widget raised the event.
 void write_outputs(manuel_class& panel, IOsharemem_client& client) {
-  for (const DrivenOutput& output : kDrivenOutputs)
-    client.setreset_output(output.name, fl_get_button(panel.*output.button) ? 1 : 0);
+  for (const PanelSignal<Fl_Button>& output : kDrivenOutputs)
+    client.setreset_output(output.name, fl_get_button(panel.*output.widget) ? 1 : 0);
 }
 
 // False once the simulator has ended or the user has closed the panel.

@@ -19,25 +19,18 @@ constexpr Column kColumns[] = {{10, 82, 70}, {210, 270, 60}, {391, 451, 60},
 
 int row_y(int row) { return 10 + 30 * row; }
 
-struct ButtonCell {
+// A button or a light in its cell, with the caption beside it.
+template <class Widget>
+struct Cell {
   int column;
   int row;
-  const char* label;  // the output it drives
+  const char* label;  // the signal it stands for, but "ATU" for the emergency stop
   const char* caption;
   int caption_width;
-  Fl_Button* manuel_class::*member;
+  Widget* manuel_class::*member;
 };
 
-struct LightCell {
-  int column;
-  int row;
-  const char* label;  // the input it shows, but for the emergency stop
-  const char* caption;
-  int caption_width;
-  Fl_Box* manuel_class::*member;
-};
-
-const ButtonCell kButtons[] = {
+const Cell<Fl_Button> kButtons[] = {
     {0, 0, "MTA", "Marche tapis att", 123, &manuel_class::button_MTA},
     {1, 0, "RENT", "Rentrer tiroir", 80, &manuel_class::button_RENT},
     {3, 0, "DESP", "Descendre presse", 110, &manuel_class::button_DESP},
@@ -54,7 +47,7 @@ const ButtonCell kButtons[] = {
 };
 
 // The cell at column 5, row 1 stays empty.
-const LightCell kLights[] = {
+const Cell<Fl_Box> kLights[] = {
     {2, 0, "te", "tiroir entre", 80, &manuel_class::light_te},
     {4, 0, "pb", "presse basse", 80, &manuel_class::light_pb},
     {5, 0, "ATU", "arret urgence", 104, &manuel_class::light_atu},
@@ -94,22 +87,25 @@ void add_caption(int column, int row, const char* text, int width) {
   caption->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
 }
 
-// Toggling leaves the button in the forms read queue through its default callback.
-Fl_Button* add_button(const ButtonCell& cell) {
+template <class Widget>
+Widget* add_cell(const Cell<Widget>& cell) {
   const Column& column = kColumns[cell.column];
-  Fl_Button* button = new Fl_Button(column.x, row_y(cell.row), column.width, kWidgetHeight, cell.label);
-  button->type(FL_TOGGLE_BUTTON);
-  button->labelfont(FL_TIMES);
+  Widget* widget = new Widget(column.x, row_y(cell.row), column.width, kWidgetHeight, cell.label);
+  widget->labelfont(FL_TIMES);
   add_caption(cell.column, cell.row, cell.caption, cell.caption_width);
+  return widget;
+}
+
+// Toggling leaves the button in the forms read queue through its default callback.
+Fl_Button* add_button(const Cell<Fl_Button>& cell) {
+  Fl_Button* button = add_cell(cell);
+  button->type(FL_TOGGLE_BUTTON);
   return button;
 }
 
-Fl_Box* add_light(const LightCell& cell) {
-  const Column& column = kColumns[cell.column];
-  Fl_Box* light = new Fl_Box(column.x, row_y(cell.row), column.width, kWidgetHeight, cell.label);
+Fl_Box* add_light(const Cell<Fl_Box>& cell) {
+  Fl_Box* light = add_cell(cell);
   light->box(FL_FLAT_BOX);
-  light->labelfont(FL_TIMES);
-  add_caption(cell.column, cell.row, cell.caption, cell.caption_width);
   return light;
 }
 
@@ -120,8 +116,8 @@ manuel_class::manuel_class() {
   window->box(FL_NO_BOX);
   window->user_data(this);
   add_background();
-  for (const ButtonCell& cell : kButtons) this->*cell.member = add_button(cell);
-  for (const LightCell& cell : kLights) this->*cell.member = add_light(cell);
+  for (const Cell<Fl_Button>& cell : kButtons) this->*cell.member = add_button(cell);
+  for (const Cell<Fl_Box>& cell : kLights) this->*cell.member = add_light(cell);
   window->end();
 }
 

@@ -3,6 +3,7 @@
 #include "IOshare.h"
 #include "pixels.h"
 #include "process.h"
+#include "signal_table.h"
 #include "xscreen.h"
 
 #include <FL/Enumerations.H>
@@ -25,12 +26,9 @@ using testsupport::Rgb;
 using testsupport::rgb_of;
 using testsupport::XScreen;
 
-// The simulator's signal table: its 23 inputs, then its 14 outputs, in block order.
-const std::list<std::string> kInputNames = {"b1s",  "b1e", "b2e", "b2s",  "b3e",      "b3s",  "p1ok", "p2ok",
-                                            "p3ok", "te",  "ts",  "vh",   "vb",       "ph",   "pb",   "pp",
-                                            "vide", "dc",  "ac",  "atu",  "timer10t", "init", "colle"};
-const std::list<std::string> kOutputNames = {"DEPOSE", "MTA", "MT",   "ASPI", "RENT", "SORT", "DESV",
-                                             "MONV",   "DESP", "MONP", "BZ1",  "BZ2",  "BZ3",  "TIMER10"};
+using manual_test::kInputNames;
+using manual_test::kOutputNames;
+
 constexpr int kOutputCount = 14;
 using Outputs = std::array<int, kOutputCount>;
 
@@ -182,7 +180,7 @@ class ManuelOnBlock : public ::testing::Test {
 };
 
 TEST_F(ManuelOnBlock, LightsWaitForTheFirstCycleThenShowRedForExactlyOneOnEveryCycle) {
-  start_manuel();
+  ASSERT_NO_FATAL_FAILURE(start_manuel());
   const Light& pp = light_of("pp");
   EXPECT_TRUE(eventually([&] { return light_pixel(pp) == rgb_of(FL_BACKGROUND_COLOR); }))
       << "a light was coloured before any input cycle: " << light_pixel(pp);
@@ -200,8 +198,8 @@ TEST_F(ManuelOnBlock, LightsWaitForTheFirstCycleThenShowRedForExactlyOneOnEveryC
 }
 
 TEST_F(ManuelOnBlock, AClickRewritesAllThirteenOutputsAndNothingIsWrittenBefore) {
-  preset_outputs_to_7();
-  start_manuel();
+  ASSERT_NO_FATAL_FAILURE(preset_outputs_to_7());
+  ASSERT_NO_FATAL_FAILURE(start_manuel());
   publish_cycle({{"pp", 1}});
   expect_lights({"pp"});
   const Outputs untouched{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
@@ -216,7 +214,7 @@ TEST_F(ManuelOnBlock, AClickRewritesAllThirteenOutputsAndNothingIsWrittenBefore)
 }
 
 TEST_F(ManuelOnBlock, TheSimulatorsEndIsAcknowledgedThenManuelExitsCleanly) {
-  start_manuel();
+  ASSERT_NO_FATAL_FAILURE(start_manuel());
   // The message box carries no title of its own.
   ASSERT_EQ(screen.find_window("", 0), 0u) << "an untitled window of another run is still on the display";
   server.sharing_terminate();
@@ -228,8 +226,19 @@ TEST_F(ManuelOnBlock, TheSimulatorsEndIsAcknowledgedThenManuelExitsCleanly) {
   expect_silent_exit();
 }
 
+TEST_F(ManuelOnBlock, ThePanelOpensCentredOnThePointer) {
+  ProcessResult move = testsupport::run_process({"/usr/bin/xdotool", "mousemove", "--sync", "700", "300"}, 10);
+  ASSERT_EQ(move.status, 0) << move.err;
+  ASSERT_NO_FATAL_FAILURE(start_manuel());
+  auto [x, y] = screen.origin(panel);
+  EXPECT_EQ(x + 1120 / 2, 700);
+  EXPECT_EQ(y + 190 / 2, 300);
+  screen.request_close(panel);
+  expect_silent_exit();
+}
+
 TEST_F(ManuelOnBlock, ClosingThePanelWhileTheSimulatorRunsEndsManuelSilently) {
-  start_manuel();
+  ASSERT_NO_FATAL_FAILURE(start_manuel());
   screen.request_close(panel);
   expect_silent_exit();
 }
