@@ -23,6 +23,8 @@ const SegmentCase cases[] = {
     {"oblique, on the extension outside the box", 10.3, 10.3, 0, 0, 10, 10, 1, 0},
     {"oblique, inside the box but too far", 2, 8, 0, 0, 10, 10, 1, 0},
     {"oblique, ends in either order", 5, 5.5, 10, 10, 0, 0, 1, 1},
+    {"oblique, tolerance is strict", 3, 0, 0, 0, 3, 4, 2.4, 0},
+    {"oblique, just inside the tolerance", 3, 0, 0, 0, 3, 4, 2.41, 1},
     {"single point, same y and near x", 0.5, 3, 0, 3, 0, 3, 1, 1},
     {"single point, another y", 0, 3.1, 0, 3, 0, 3, 1, 0},
 };

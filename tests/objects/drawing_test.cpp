@@ -67,10 +67,18 @@ const std::vector<MoveCase>& move_cases() {
        [](movepart& p) { return draw_then(p, [&] { return p.moveredraw(0, 2); }); }, 0,
        {{25, 19, canvas}, {25, 20, background}, {25, 21, background}, {25, 22, FL_RED},
         {25, 31, FL_RED}, {25, 32, canvas}}},
+      {"down strip is one row more than the rounded step", {20, 20.4, 10, 10}, std::nullopt,
+       [](movepart& p) { return draw_then(p, [&] { return p.moveredraw(0, 0.2); }); }, 0,
+       {{25, 19, canvas}, {25, 20, background}, {25, 21, FL_RED}, {25, 30, FL_RED},
+        {25, 31, canvas}}},
       {"up move erases exactly the vacated rows", {20, 20, 10, 10}, std::nullopt,
        [](movepart& p) { return draw_then(p, [&] { return p.moveredraw(0, -2); }); }, 0,
        {{25, 17, canvas}, {25, 18, FL_RED}, {25, 27, FL_RED}, {25, 28, background},
         {25, 29, background}, {25, 30, canvas}}},
+      {"upward strip takes the truncated step, no extra row", {20, 20, 10, 10}, std::nullopt,
+       [](movepart& p) { return draw_then(p, [&] { return p.moveredraw(0, -1.5); }); }, 0,
+       {{25, 18, canvas}, {25, 19, FL_RED}, {25, 28, FL_RED}, {25, 29, background},
+        {25, 30, canvas}}},
       {"half-pixel move rounds the strip and the new place", {20, 20, 10, 10}, std::nullopt,
        [](movepart& p) { return draw_then(p, [&] { return p.moveredraw(0.5, 0); }); }, 0,
        {{18, 25, canvas}, {19, 25, background}, {20, 25, background}, {21, 25, FL_RED},
@@ -78,6 +86,9 @@ const std::vector<MoveCase>& move_cases() {
       {"refused move paints nothing", {20, 20, 10, 10}, Rect{30, 20, 5, 10},
        [](movepart& p) { return draw_then(p, [&] { return p.moveredraw(2, 0); }); }, 1,
        {{19, 25, canvas}, {20, 25, FL_RED}, {29, 25, FL_RED}, {30, 25, canvas}}},
+      {"absmoveredraw paints at the truncated place", {20, 20, 10, 10}, std::nullopt,
+       [](movepart& p) { return draw_then(p, [&] { return p.absmoveredraw(100.5, 100.5); }); },
+       0, {{100, 100, FL_RED}, {109, 109, FL_RED}, {110, 105, canvas}, {105, 110, canvas}}},
       {"refused absmoveredraw repaints at the old place", {20, 20, 10, 10},
        Rect{100, 100, 10, 10},
        [](movepart& p) { return draw_then(p, [&] { return p.absmoveredraw(95, 95); }); }, 1,
@@ -120,6 +131,9 @@ TEST(MovepartDrawing, CarriedPartIsDrawnErasedAndMovedWithItsCarrier) {
                         {37, 25, FL_BLUE}, {38, 25, canvas}}, "moved");
   carrier->undraw();
   expect_pixels(shown, {{25, 25, background}, {35, 25, background}}, "erased");
+  carrier->draw();
+  carrier.reset();
+  expect_pixels(shown, {{25, 25, background}, {35, 25, background}}, "destroyed");
 }
 
 struct JackCase {
@@ -176,11 +190,19 @@ TEST(JackDrawing, RotaryJackAtNinetyDegreesPutsTheHeadThirtyNinePixelsDown) {
   shown.paint(canvas);
   movepart_manager registry;
   auto head = make_part(registry, {0, 0, 6, 6}, shown.get(), FL_MAGENTA, background);
-  hrdjack jack(shown.get(), 200, 100, 10, 0, 40, 1.0, 1.0, head.get(), 90);
+  hrdjack jack(shown.get(), 200, 100, 10, 0, 40, 45.0, 1.0, head.get(), 90);
   jack.draw();
   expect_pixels(shown, {{203, 139, FL_MAGENTA}, {203, 144, FL_MAGENTA}, {203, 145, canvas},
                         {203, 138, canvas}, {200, 120, FL_BLACK}, {205, 105, FL_BLUE}},
                 "at 90 degrees");
+  // A quarter of a half turn on: the old arm is wiped in the head's background and the
+  // new one runs diagonally down-left to the head at (172, 128).
+  jack.activate_out();
+  jack.react();
+  jack.draw();
+  expect_pixels(shown, {{200, 130, background}, {203, 141, background}, {186, 114, FL_BLACK},
+                        {172, 128, FL_MAGENTA}, {177, 133, FL_MAGENTA}},
+                "turned to 135 degrees");
 }
 
 TEST(BeltDrawing, MarkTravelsWhilePartsQueueAgainstAnObstacle) {
@@ -200,7 +222,7 @@ TEST(BeltDrawing, MarkTravelsWhilePartsQueueAgainstAnObstacle) {
     belt.draw();
   }
   expect_pixels(shown, {{25, 122, FL_BLACK}, {25, 158, FL_BLACK}, {25, 159, FL_BLACK},
-                        {24, 122, FL_RED}, {26, 122, FL_RED}},
+                        {25, 160, canvas}, {24, 122, FL_RED}, {26, 122, FL_RED}},
                 "mark");
   expect_pixels(shown, {{60, 135, FL_GREEN}, {79, 135, FL_GREEN}, {59, 135, FL_RED}},
                 "queue");
@@ -209,6 +231,12 @@ TEST(BeltDrawing, MarkTravelsWhilePartsQueueAgainstAnObstacle) {
   expect_pixels(shown, {{122, 135, FL_RED}, {123, 135, background}, {124, 135, background},
                         {125, 135, FL_MAGENTA}, {134, 135, FL_MAGENTA}, {135, 135, FL_RED}},
                 "free part");
+  // redraw() draws the mark one pixel longer, past the belt's last row.
+  belt.activate();
+  belt.react();
+  belt.redraw();
+  expect_pixels(shown, {{26, 122, FL_BLACK}, {26, 160, FL_BLACK}, {26, 161, canvas}},
+                "mark after redraw");
 }
 
 }  // namespace

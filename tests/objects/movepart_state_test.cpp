@@ -145,6 +145,7 @@ const GapCase gap_cases[] = {
     {"touching", {0, 0, 10, 10}, {0, 10, 10, 10}, 0},
     {"overlapping", {0, 0, 10, 10}, {50, 5, 10, 10}, 0},
     {"fractional gap truncated", {0, 0, 10, 10}, {0, 15.7, 10, 10}, 5},
+    {"a bottom above row 0 counts as row 0", {0, -20, 10, 10}, {0, 5, 10, 10}, 5},
 };
 
 TEST(MovepartExtents, VerticalDistanceIsTheGapBetweenTheExtents) {
