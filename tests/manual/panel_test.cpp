@@ -7,6 +7,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
 #include <FL/forms.H>
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ TEST(ManuelPanel, WindowAndBackgroundAreBuiltAsTheOtherWidgetsExpect) {
   EXPECT_EQ(window.box(), FL_NO_BOX);
   EXPECT_EQ(window.user_data(), &panel);
   EXPECT_FALSE(window.shown()) << "showing is the program's choice";
+  EXPECT_EQ(Fl_Group::current(), nullptr) << "the window still takes the widgets built after it";
   EXPECT_EQ(window.children(), 1 + 13 + 22 + 35);
   ASSERT_GT(window.children(), 0);
   Fl_Widget& background = *window.child(0);
@@ -132,6 +134,7 @@ TEST(ManuelPanel, WindowAndBackgroundAreBuiltAsTheOtherWidgetsExpect) {
   EXPECT_EQ(background.w(), 1162);
   EXPECT_EQ(background.h(), 191);
   EXPECT_EQ(background.box(), FL_UP_BOX);
+  EXPECT_EQ(background.labelfont(), FL_TIMES);
   EXPECT_EQ(text_of(background.label()), "");
 }
 
