@@ -2,14 +2,10 @@
 
 #include "drawing_target.h"
 #include "formspp.h"
+#include "motion_threshold.h"
 
 #include <FL/Enumerations.H>
 #include <cmath>
-
-namespace {
-// Phase changes below this are rounding noise, not motion.
-const double motion_threshold = 0.001;
-}  // namespace
 
 hbelt::hbelt(Fl_Window* window, int x, int y, int length, int height, double speed)
     : belt(window, x, y, length, height, speed) {}

@@ -1,11 +1,8 @@
 #include "objgraphiques.h"
 
-#include <FL/Enumerations.H>
+#include "motion_threshold.h"
 
-namespace {
-// Position changes below this are rounding noise, not motion.
-const double motion_threshold = 0.001;
-}  // namespace
+#include <FL/Enumerations.H>
 
 jack::jack(Fl_Window* window, int x, int y, int stroke, int body_width, int rod_length,
            int rod_width, double out_speed, double in_speed, movepart* head,

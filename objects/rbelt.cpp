@@ -3,14 +3,10 @@
 #include "angles.h"
 #include "drawing_target.h"
 #include "formspp.h"
+#include "motion_threshold.h"
 
 #include <FL/Enumerations.H>
 #include <cmath>
-
-namespace {
-// Phase changes below this are rounding noise, not motion.
-const double motion_threshold = 0.001;
-}  // namespace
 
 // The phase is the plate's angle: a full turn is its period.
 rbelt::rbelt(Fl_Window* window, int x, int y, int diameter, int extra, double speed)
