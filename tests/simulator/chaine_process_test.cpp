@@ -5,6 +5,7 @@
 
 #include "pixels.h"
 #include "process.h"
+#include "scene_points.h"
 #include "xscreen.h"
 
 #include <chrono>
@@ -89,39 +90,17 @@ TEST_F(ChaineRun, OneBoxIsGluedCoveredAndRemovedThenQuitEndsBothPrograms) {
                      controller_ended);
 }
 
-// What no command of the scripted controller moves in its first seconds: the cycle
-// keeps it painted over anything the toolkit redraws.
-struct ScreenPoint {
-  const char* what;
-  int x, y;
-  Fl_Color colour;
-};
-
-const ScreenPoint still_scene[] = {
-    {"left post", 295, 50, FL_GREEN},
-    {"right post", 354, 249, FL_GREEN},
-    {"floor bar, left end", 40, 370, FL_BLACK},
-    {"floor bar, right end", 649, 374, FL_BLACK},
-    {"nozzle, left wall", 300, 300, FL_BLACK},
-    {"nozzle, right spout wall", 310, 315, FL_BLACK},
-    {"feed belt", 100, 470, FL_RED},
-    {"main belt", 450, 470, FL_RED},
-    {"station 1 head above", 310, 437, FL_BLUE},
-    {"station 2 head below", 410, 502, FL_BLUE},
-    {"station 3 head above", 510, 437, FL_BLUE},
-};
-
 TEST_F(ChaineRun, RunningLineShowsItsStillPartsOnScreen) {
   ASSERT_NE(window, 0u) << chaine.err_so_far();
   auto all_shown = [&] {
-    for (const ScreenPoint& p : still_scene)
+    for (const ScenePoint& p : still_scene)
       if (screen.pixel(window, p.x, p.y) != rgb_of(p.colour)) return false;
     return true;
   };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!all_shown() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  for (const ScreenPoint& p : still_scene)
+  for (const ScenePoint& p : still_scene)
     EXPECT_EQ(screen.pixel(window, p.x, p.y), rgb_of(p.colour)) << p.what;
   click_quit();
   expect_clean_end();
