@@ -73,7 +73,7 @@ class scene {
 // Draws the whole scene; the toolkit's own redraw paints only the widgets over it.
 void dessiner(scene& s);
 // The magazine's posts, its standing lids, the floor bar and the nozzle: the part of the
-// elevation that no jack or belt repaints, drawn first by the scene and by every cycle.
+// elevation that no jack or belt repaints. Both dessiner and every cycle begin with it.
 void draw_still_elevation(scene& s);
 // The glue nozzle with its upper left corner at (x, y).
 void dessine_encolleur(int x, int y);

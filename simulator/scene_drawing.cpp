@@ -1,8 +1,7 @@
-#include "chaine.h"
 #include "formspp.h"
 #include "scene.h"
 
-#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 void draw_still_elevation(scene& s) {
