@@ -2,6 +2,7 @@
 
 #include "IOshare.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -11,12 +12,22 @@ IOsharemem_server* unended_block = nullptr;
 
 void end_sharing_at_exit() { end_sharing(); }
 
+// Interrupted from the terminal or stopped by the session: the controller is told and
+// the segment released as on a normal end (both are a store and a system call, safe in
+// a handler), then the signal takes its default course.
+void end_sharing_on_signal(int signal_number) {
+  end_sharing();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
 }  // namespace
 
 void end_sharing_on_exit(IOsharemem_server& block) {
   static const bool registered = std::atexit(end_sharing_at_exit) == 0;
   (void)registered;
   unended_block = &block;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, end_sharing_on_signal);
 }
 
 void end_sharing() {

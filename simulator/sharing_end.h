@@ -6,7 +6,8 @@
 class IOsharemem_server;
 
 // From now on, any exit() ends the sharing of `block` first: the fatal errors of the
-// parts and the registry leave the process that way.
+// parts and the registry leave the process that way. So do an interrupt, a
+// termination request and a hang-up.
 void end_sharing_on_exit(IOsharemem_server& block);
 
 // The normal end: ends the sharing now; a later exit() does nothing more.

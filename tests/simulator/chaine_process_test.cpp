@@ -9,6 +9,7 @@
 #include "xscreen.h"
 
 #include <chrono>
+#include <csignal>
 #include <regex>
 #include <string>
 #include <thread>
@@ -54,11 +55,11 @@ class ChaineRun : public ::testing::Test {
   void click_piece() { click_button(720, 470, 80, 30); }
   void click_quit() { click_button(820, 510, 80, 30); }
 
-  // Ends with status 0, the controller told, the segment gone with the controller.
-  void expect_clean_end() {
+  // Ends with `status`, the controller told, the segment gone with the controller.
+  void expect_clean_end(int status = 0) {
     ProcessResult r = chaine.wait(30);
     EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, status);
     ASSERT_TRUE(chaine.wait_for_err(controller_ended, 10)) << chaine.err_so_far();
     int ident = segment_of(chaine.err_so_far());
     ASSERT_GE(ident, 0);
@@ -110,6 +111,15 @@ TEST_F(ChaineRun, ClosingTheWindowEndsLikeQuit) {
   ASSERT_NE(window, 0u) << chaine.err_so_far();
   screen.request_close(window);
   expect_clean_end();
+}
+
+// Ctrl-C in the terminal reaches only chaine: the shell started its controller in the
+// background, where interrupts are ignored.
+TEST_F(ChaineRun, InterruptedLineStillTellsItsControllerAndLeavesNoSegment) {
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  ASSERT_TRUE(chaine.wait_for_err("ident_mem=", 10)) << chaine.err_so_far();
+  kill(chaine.pid(), SIGINT);
+  expect_clean_end(128 + SIGINT);
 }
 
 }  // namespace
