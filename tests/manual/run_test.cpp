@@ -152,10 +152,8 @@ class ManuelOnBlock : public ::testing::Test {
   void dismiss(testsupport::Window message) {
     for (int attempt = 0; attempt < 5 && manuel->running() && screen.is_viewable(message); ++attempt) {
       auto [x, y] = screen.origin(message);
-      ProcessResult key = testsupport::run_process({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x + 20),
-                                                    std::to_string(y + 20), "key", "Escape"},
-                                                   10);
-      EXPECT_EQ(key.status, 0) << key.err;
+      ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, x + 20, y + 20));
+      testsupport::press_key("Escape");
       eventually([&] { return !screen.is_viewable(message); }, 2);
     }
   }
@@ -227,8 +225,7 @@ TEST_F(ManuelOnBlock, TheSimulatorsEndIsAcknowledgedThenManuelExitsCleanly) {
 }
 
 TEST_F(ManuelOnBlock, ThePanelOpensCentredOnThePointer) {
-  ProcessResult move = testsupport::run_process({"/usr/bin/xdotool", "mousemove", "--sync", "700", "300"}, 10);
-  ASSERT_EQ(move.status, 0) << move.err;
+  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, 700, 300));
   ASSERT_NO_FATAL_FAILURE(start_manuel());
   auto [x, y] = screen.origin(panel);
   EXPECT_EQ(x + 1120 / 2, 700);

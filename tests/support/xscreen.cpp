@@ -98,12 +98,35 @@ void XScreen::request_close(Window w) {
   XSync(display_, False);
 }
 
+bool XScreen::pointer_at(int x, int y) {
+  Window root, child;
+  int root_x = -1, root_y = -1, win_x, win_y;
+  unsigned mask;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &win_x, &win_y, &mask);
+  return root_x == x && root_y == y;
+}
+
+// xdotool's own wait for the pointer (--sync) waits for a motion, which never comes
+// when the pointer already stands there: the arrival is watched here instead.
+void move_pointer(XScreen& screen, int x, int y) {
+  ProcessResult moved = run_process({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}, 10);
+  ASSERT_EQ(moved.status, 0) << moved.err;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!screen.pointer_at(x, y) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(screen.pointer_at(x, y)) << "pointer did not reach " << x << "," << y;
+}
+
+void press_key(const std::string& key) {
+  ProcessResult pressed = run_process({"/usr/bin/xdotool", "key", key}, 10);
+  EXPECT_EQ(pressed.status, 0) << pressed.err;
+}
+
 void click(XScreen& screen, Window w, int x, int y) {
   auto [ox, oy] = screen.origin(w);
-  ProcessResult r = run_process({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(ox + x),
-                                 std::to_string(oy + y), "click", "1"},
-                                10);
-  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_NO_FATAL_FAILURE(move_pointer(screen, ox + x, oy + y));
+  ProcessResult clicked = run_process({"/usr/bin/xdotool", "click", "1"}, 10);
+  EXPECT_EQ(clicked.status, 0) << clicked.err;
 }
 
 }  // namespace testsupport

@@ -30,11 +30,16 @@ class XScreen {
   Rgb pixel(Window w, int x, int y);
   // Asks the window to close, as the window manager's close button does.
   void request_close(Window w);
+  bool pointer_at(int x, int y);  // screen coordinates
 
  private:
   _XDisplay* display_ = nullptr;
 };
 
+// Moves the pointer to a screen position, through xdotool, and waits until it is there.
+void move_pointer(XScreen& screen, int x, int y);
+// A key pressed and released (an xdotool key name), sent to the window under the pointer.
+void press_key(const std::string& key);
 // A left click at a window position, sent through xdotool.
 void click(XScreen& screen, Window w, int x, int y);
 
