@@ -1,6 +1,7 @@
 // The block's lock between two processes hammering one counter at the same time.
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "block_fixture.h"
 #include "block_lock.h"
 
@@ -33,17 +34,13 @@ constexpr int kRounds = 1000000;
 }
 
 // Waits for a child; kills it and fails instead of hanging when it runs too long.
-int wait_with_watchdog(pid_t child, std::chrono::seconds limit) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
+int wait_with_watchdog(pid_t child, double seconds) {
   int raw = 0;
-  while (waitpid(child, &raw, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &raw, 0);
-      ADD_FAILURE() << "child " << child << " hung";
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!testsupport::eventually([&] { return waitpid(child, &raw, WNOHANG) != 0; }, seconds)) {
+    kill(child, SIGKILL);
+    waitpid(child, &raw, 0);
+    ADD_FAILURE() << "child " << child << " hung";
+    return -1;
   }
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -58,7 +55,7 @@ TEST(BlockLock, TwoProcessesLoseNoIncrement) {
     ASSERT_GE(child, 0);
     if (child == 0) count_under_lock(raw);
   }
-  for (pid_t child : children) EXPECT_EQ(wait_with_watchdog(child, std::chrono::seconds(120)), 0);
+  for (pid_t child : children) EXPECT_EQ(wait_with_watchdog(child, 120), 0);
 
   EXPECT_EQ(raw.input_values[0], 2 * kRounds);
   EXPECT_EQ(raw.lock, 1u) << "left free";

@@ -1,6 +1,7 @@
 // The exchange between a server and a controller: clocks, names, values.
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "block_fixture.h"
 #include "process.h"
 
@@ -14,12 +15,8 @@
 namespace {
 
 bool output_becomes(IOsharemem_server& server, int index, int expected) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (server.output_value(index) == expected) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return false;
+  return testsupport::eventually([&] { return server.output_value(index) == expected; }, 20,
+                                 std::chrono::milliseconds(2));
 }
 
 TEST(Protocol, ControllerInAnotherProcessFollowsTheClocks) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "IOshare.h"
 #include "pixels.h"
 #include "process.h"
@@ -67,14 +68,9 @@ struct Spot {
 constexpr Spot kButtonMTA{14, 14};
 constexpr Spot kButtonBZ3{571, 134};
 
-template <class Condition>
-bool eventually(Condition condition, double seconds = 20) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+// Long enough for manuel's 100 ms passes, however slow the sanitizer build.
+template <class Condition> bool eventually(Condition condition, double seconds = 20) {
+  return testsupport::eventually(condition, seconds, std::chrono::milliseconds(20));
 }
 
 // A block published with the simulator's table, and manuel started on it as the

@@ -3,6 +3,7 @@
 // once both programs have ended.
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "pixels.h"
 #include "process.h"
 #include "scene_points.h"
@@ -36,12 +37,7 @@ bool segment_listed(int ident) {
 }
 
 bool segment_gone_within(int ident, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (segment_listed(ident)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
+  return testsupport::eventually([&] { return !segment_listed(ident); }, seconds, std::chrono::milliseconds(50));
 }
 
 // The simulator started with the scripted controller of these tests.
@@ -98,9 +94,7 @@ TEST_F(ChaineRun, RunningLineShowsItsStillPartsOnScreen) {
       if (screen.pixel(window, p.x, p.y) != rgb_of(p.colour)) return false;
     return true;
   };
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!all_shown() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  testsupport::eventually(all_shown, 10, std::chrono::milliseconds(50));
   for (const ScenePoint& p : still_scene)
     EXPECT_EQ(screen.pixel(window, p.x, p.y), rgb_of(p.colour)) << p.what;
   click_quit();

@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "eventually.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -81,10 +83,7 @@ bool ChildProcess::running() {
 
 ProcessResult ChildProcess::wait(double seconds) {
   ProcessResult result;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  if (!reaped_) {
+  if (!eventually([this] { return !running(); }, seconds, std::chrono::milliseconds(5))) {
     kill(pid_, SIGKILL);
     int raw = 0;
     waitpid(pid_, &raw, 0);
@@ -102,12 +101,7 @@ std::string ChildProcess::err_so_far() const { return read_file(err_path_); }
 std::string ChildProcess::out_so_far() const { return read_file(out_path_); }
 
 bool ChildProcess::wait_for_err(const std::string& text, double seconds) const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (err_so_far().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
+  return eventually([&] { return err_so_far().find(text) != std::string::npos; }, seconds);
 }
 
 ProcessResult run_process(const std::vector<std::string>& argv, double seconds) {

@@ -2,6 +2,7 @@
 
 #include "xscreen.h"
 
+#include "eventually.h"
 #include "process.h"
 
 #include <X11/Xlib.h>
@@ -50,13 +51,10 @@ XScreen::~XScreen() {
 
 Window XScreen::find_window(const std::string& title, double seconds) {
   if (!display_) return 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    Window w = search_tree(display_, DefaultRootWindow(display_), title);
-    if (w) return w;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return 0;
+  Window found = 0;
+  eventually([&] { return (found = search_tree(display_, DefaultRootWindow(display_), title)) != 0; }, seconds,
+             std::chrono::milliseconds(20));
+  return found;
 }
 
 bool XScreen::is_viewable(Window w) {
@@ -111,10 +109,7 @@ bool XScreen::pointer_at(int x, int y) {
 void move_pointer(XScreen& screen, int x, int y) {
   ProcessResult moved = run_process({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}, 10);
   ASSERT_EQ(moved.status, 0) << moved.err;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!screen.pointer_at(x, y) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(screen.pointer_at(x, y)) << "pointer did not reach " << x << "," << y;
+  ASSERT_TRUE(eventually([&] { return screen.pointer_at(x, y); }, 5, std::chrono::milliseconds(5))) << "pointer did not reach " << x << "," << y;
 }
 
 void press_key(const std::string& key) {
