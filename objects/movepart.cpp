@@ -1,15 +1,12 @@
 #include "objgraphiques.h"
 
 #include "drawing_target.h"
+#include "pixel_rules.h"
 
 #include <FL/fl_draw.H>
 #include <cmath>
 
 namespace {
-
-// Painting rounds to the nearest pixel, halves away from zero.
-int rounded(double v) { return static_cast<int>(std::lround(v)); }
-int truncated(double v) { return static_cast<int>(v); }
 
 void fill(int x, int y, int w, int h, unsigned int colour) {
   fl_color(colour);

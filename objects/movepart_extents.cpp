@@ -1,6 +1,7 @@
 #include "objgraphiques.h"
 
 #include "list_helpers.h"
+#include "pixel_rules.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,10 +60,10 @@ double movepart::actual_precision_last_xpos() {
 
 double movepart::actual_precision_last_ypos() { return y + largest_y_extent(maximum_start); }
 
-int movepart::actual_first_xpos() { return static_cast<int>(actual_precision_first_xpos()); }
-int movepart::actual_first_ypos() { return static_cast<int>(actual_precision_first_ypos()); }
-int movepart::actual_last_xpos() { return static_cast<int>(actual_precision_last_xpos()); }
-int movepart::actual_last_ypos() { return static_cast<int>(actual_precision_last_ypos()); }
+int movepart::actual_first_xpos() { return truncated(actual_precision_first_xpos()); }
+int movepart::actual_first_ypos() { return truncated(actual_precision_first_ypos()); }
+int movepart::actual_last_xpos() { return truncated(actual_precision_last_xpos()); }
+int movepart::actual_last_ypos() { return truncated(actual_precision_last_ypos()); }
 
 std::ostream& operator<<(std::ostream& out, movepart& part) {
   out << "coords " << part.x << " " << part.y << std::endl;

@@ -1,14 +1,13 @@
 #include "objgraphiques.h"
 
 #include "formspp.h"
+#include "pixel_rules.h"
 
 #include <FL/Enumerations.H>
 #include <cstdlib>
 #include <iostream>
 
 namespace {
-
-int truncated(double v) { return static_cast<int>(v); }
 
 // A rectangle in registry pixels: right and bottom are left + w and top + h.
 struct span {
