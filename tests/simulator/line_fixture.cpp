@@ -1,13 +1,13 @@
 #include "line_fixture.h"
 
 #include "controller_launch.h"
+#include "shown_window.h"
 #include "signals.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/forms.H>
-#include <chrono>
 
 long test_seconds = 1000;
 
@@ -18,10 +18,7 @@ long test_clock() { return test_seconds; }
 // The toolkit's first expose repaints the widgets over whatever was drawn before it.
 void show_and_settle(Fl_Window& window) {
   fl_show_form(&window, FL_PLACE_CENTER | FL_FREE_SIZE, FL_FULLBORDER, "atelier");
-  window.wait_for_expose();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (window.damage() && std::chrono::steady_clock::now() < deadline) Fl::wait(0.05);
-  Fl::check();
+  testsupport::settle(window);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 
 namespace testsupport {
 
+// Lets the server map a shown window and the toolkit paint its first exposure, so that
+// no late exposure paints over what a test draws afterwards.
+void settle(Fl_Window& window);
+
 class ShownWindow {
  public:
   ShownWindow(int w, int h);

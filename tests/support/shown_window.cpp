@@ -10,10 +10,6 @@
 
 namespace testsupport {
 
-namespace {
-
-// Lets the server map the window and the toolkit paint its first exposure, so that no
-// late exposure paints over what a test draws afterwards.
 void settle(Fl_Window& window) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!window.visible() || window.damage()) {
@@ -26,8 +22,6 @@ void settle(Fl_Window& window) {
     Fl::check();
   }
 }
-
-}  // namespace
 
 ShownWindow::ShownWindow(int w, int h) : window_(0, 0, w, h, "objects under test") {
   window_.end();
