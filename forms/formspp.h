@@ -6,6 +6,12 @@
 // window is the current drawing target (inside its draw, or after make_current()).
 #pragma once
 
+#include <FL/Enumerations.H>
+
+#include <string>
+
+class Fl_Widget;
+
 // w x h box filled with the colour and outlined in black on its outermost pixels.
 void fl_rectbound(int x, int y, int w, int h, int colour);
 void fl_rectbound(int& x, int& y, int& w, int& h, unsigned& colour);
@@ -31,3 +37,28 @@ int point_dans_segment(double px, double py, double x1, double y1, double x2, do
 
 // Modal about box; returns when the user closes it.
 void fl_show_ms();
+
+// ---- String dialogs: standard strings over the toolkit's boxes, browsers and inputs.
+// Texts are shown as written: a '%' is never read as a format directive.
+
+// Modal message box.
+void fl_show_Smessages(const std::string& text);
+// Modal alert box.
+void fl_show_Salert(const std::string& text);
+// Modal question with the buttons "No" then "Yes": 1 for "Yes", 0 otherwise (Escape and
+// closing the box included). The int is not used.
+int fl_show_Squestion(const std::string& text, int);
+// Modal input box: the confirmed text, or "" when the user cancels.
+std::string fl_show_Sinput(const std::string& prompt, const std::string& default_text);
+
+// Appends a line to an Fl_Browser.
+void fl_add_browser_Sline(Fl_Widget* browser, const std::string& line);
+// Replaces the text of the browser's line (lines count from 1).
+void fl_replace_browser_Sline(Fl_Widget* browser, int line_number, const std::string& line);
+// Sets the text of an Fl_Input_ (the field keeps its own copy).
+void fl_set_Sinput(Fl_Widget* input, const std::string& text);
+// Sets a copy of the text as the widget's label, cut after length characters when
+// 0 <= length < the text's length.
+void fl_set_object_Slabel(Fl_Widget* widget, const std::string& text, int length);
+// A forms text widget in the current group, its label the text aligned left.
+Fl_Widget* fl_add_Stext(Fl_Boxtype box, int x, int y, int w, int h, const std::string& text);
