@@ -1,6 +1,7 @@
 // Animated process objects: moving parts made of coloured rectangles, the registry
-// that gives them collisions and presence tests, jacks and belts. Every object draws
-// itself straight into its window, repainting only what changed.
+// that gives them collisions and presence tests, jacks, belts and the process objects
+// of other installations. Every object draws itself straight into its window,
+// repainting only what changed.
 //
 // Window pixels throughout, x to the right and y downwards. Plain classes: variants
 // derive non-virtually from their kind and add their own draw(). An object whose
@@ -355,3 +356,12 @@ class rbelt : public belt {
 
   int extra;                // kept with the plate, not drawn
 };
+
+// The objects of other installations: wagon, tank, valve, mixer, heating resistor and
+// trapdoor.
+#include "cuve.h"
+#include "melangeur.h"
+#include "resistor.h"
+#include "trappe.h"
+#include "vanne.h"
+#include "wagon.h"
