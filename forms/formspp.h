@@ -8,6 +8,8 @@
 
 #include <FL/Enumerations.H>
 
+#include "afficheur.h"  // the paged viewer and its exports
+
 #include <string>
 
 class Fl_Widget;
@@ -62,3 +64,15 @@ void fl_set_Sinput(Fl_Widget* input, const std::string& text);
 void fl_set_object_Slabel(Fl_Widget* widget, const std::string& text, int length);
 // A forms text widget in the current group, its label the text aligned left.
 Fl_Widget* fl_add_Stext(Fl_Boxtype box, int x, int y, int w, int h, const std::string& text);
+
+// Number input boxes: the number read from the start of the confirmed text (leading
+// blanks skipped, "12abc" gives 12), or the default when the user cancels. The box
+// opens with the default written as "%d" or as "%lf" (six decimals).
+int fl_show_int(const char* prompt, int default_value);
+double fl_show_double(const std::string& prompt, double default_value);
+double fl_show_double(const char* prompt, double default_value);
+
+// The modal "Messages" window: the text one line per newline-separated piece in a
+// browser width characters wide, a "save" button that writes the text as given into a
+// chosen file, and "Quit". Returns once "Quit" is pressed or the window is closed.
+void fl_show_Sbigmessages(const std::string& text, int width);
