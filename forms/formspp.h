@@ -10,6 +10,10 @@
 
 #include "afficheur.h"  // the paged viewer and its exports
 
+#include "simulator_panels.h"  // input and output panels for simulators
+#include "vision_sheet.h"
+#include "wait_form.h"
+
 #include <string>
 
 class Fl_Widget;
