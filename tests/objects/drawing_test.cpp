@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "part_builder.h"
+#include "pixel_probes.h"
 #include "shown_window.h"
 
 #include <functional>
@@ -9,27 +10,14 @@
 
 namespace {
 
+using objects_test::background;
+using objects_test::canvas;
+using objects_test::expect_pixels;
 using objects_test::make_part;
+using objects_test::Probe;
 using objects_test::Rect;
 using testsupport::rgb_of;
 using testsupport::ShownWindow;
-
-// Painted over the whole window first, so that erased (background) and untouched
-// pixels can be told apart.
-const Fl_Color canvas = FL_YELLOW;
-const Fl_Color background = FL_WHITE;
-
-struct Probe {
-  int x, y;
-  Fl_Color expected;
-};
-
-void expect_pixels(ShownWindow& shown, const std::vector<Probe>& probes, const char* label) {
-  for (const Probe& p : probes) {
-    EXPECT_EQ(shown.pixel(p.x, p.y), rgb_of(p.expected))
-        << label << " at (" << p.x << ", " << p.y << ")";
-  }
-}
 
 struct MoveCase {
   const char* label;
