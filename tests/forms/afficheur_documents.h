@@ -1,0 +1,78 @@
+// Documents for the viewer's tests, their printed forms, and the outside tools that
+// read those forms back.
+#pragma once
+
+#include "afficheur.h"
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace afficheur_test {
+
+inline std::string pdf_of(std::vector<std::string> lines) {
+  OFD_afficheur_filtre_impression filter(lines.data(), int(lines.size()));
+  std::ostringstream out;
+  filter.imprime_pdf(out);
+  return out.str();
+}
+
+inline std::string postscript_of(std::vector<std::string> lines) {
+  OFD_afficheur_filtre_impression filter(lines.data(), int(lines.size()));
+  std::ostringstream out;
+  filter.imprime_postscript(out);
+  return out.str();
+}
+
+inline int occurrences(const std::string& text, const std::string& piece) {
+  int n = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// A fresh directory, removed with what it holds.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/afficheur_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDir() { testsupport::run_process({"/bin/rm", "-rf", path_}); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// qpdf's verdict on a PDF file: empty when it finds nothing wrong.
+inline std::string qpdf_complaints(const std::string& path) {
+  testsupport::ProcessResult r = testsupport::run_process({"/usr/bin/qpdf", "--check", path});
+  if (r.status == 0 && r.err.empty()) return "";
+  return "status " + std::to_string(r.status) + "\n" + r.out + r.err;
+}
+
+// The text pdftotext reads from a PDF file, in its physical layout.
+inline std::string pdf_text(const std::string& path) {
+  return testsupport::run_process({"/usr/bin/pdftotext", "-layout", path, "-"}).out;
+}
+
+inline int pdf_pages(const std::string& path) {
+  const std::string info = testsupport::run_process({"/usr/bin/pdfinfo", path}).out;
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace afficheur_test
