@@ -20,13 +20,16 @@ void cookwagon::draw() {
   if (carried_load) carried_load->draw();
 }
 
+// The strip is as wide as the columns the body left, the difference of the truncated
+// places: the truncated difference is 0 at speeds below a pixel per step, and the body
+// would smear along the rail.
 void cookwagon::erase_strip_left_behind() {
   int top = truncated(y - height);
+  int columns_moved = truncated(x) - truncated(previous_x);
   if (x > previous_x)
-    fl_rectf(truncated(previous_x - width / 2), top, truncated(x - previous_x), 2 * height,
-             background);
+    fl_rectf(truncated(previous_x - width / 2), top, columns_moved, 2 * height, background);
   else if (x < previous_x)
-    fl_rectf(truncated(x + width / 2), top, truncated(previous_x - x), 2 * height, background);
+    fl_rectf(truncated(x + width / 2), top, -columns_moved, 2 * height, background);
 }
 
 void cookwagon::paint_wheels(double at, unsigned int colour) {

@@ -58,6 +58,33 @@ TEST(WagonDrawing, RunsSevenPixelsAndStopsExactlyOnTheRightLimit) {
                 "held at 280");
 }
 
+// Half a pixel per step: the body moves one column every second step, and that column
+// is erased, whichever way the wagon runs.
+TEST(WagonDrawing, SlowWagonLeavesNoTrail) {
+  struct Case {
+    const char* label;
+    void (wagon::*direction)();
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"rightwards", &wagon::right, {{180, 95, background}, {181, 95, FL_BLACK}, {220, 95, FL_BLACK}}},
+      {"leftwards", &wagon::left, {{178, 95, canvas}, {179, 95, FL_BLACK}, {218, 95, FL_BLACK}, {219, 95, background}}},
+  };
+  ShownWindow shown(400, 300);
+  for (const Case& c : cases) {
+    shown.paint(canvas);
+    cookwagon w = wagon_at(shown, 200, 0.5);
+    w.load();
+    w.draw();
+    (w.*c.direction)();
+    for (int step = 0; step < 2; ++step) {
+      w.react();
+      w.draw();
+    }
+    expect_pixels(shown, c.probes, c.label);
+  }
+}
+
 TEST(WagonDrawing, NewReferenceSpeedTakesAMovingWagonAlongAndLeavesAStoppedOneStill) {
   struct Case {
     const char* label;
