@@ -70,17 +70,23 @@ bool valid_count(std::int32_t count) { return count >= 0 && count <= ioshare::kM
 }  // namespace
 
 IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::list<std::string>& output_names)
-    : ident(-1), block(nullptr) {
+    : ident(-1), block(nullptr), published_inputs(0), published_outputs(0), in_lock(0) {
   check_names_fit(input_names, "entree");
   check_names_fit(output_names, "sortie");
   ident = create_segment();
   if (ident < 0) fail("shmat() serveur refuse pour ident mem=" + std::to_string(ident));
   void* address = shmat(ident, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) fail("shmat() serveur refuse pour ident mem=" + std::to_string(ident));
+  if (address == reinterpret_cast<void*>(-1)) {
+    // Nobody can ever attach a segment whose identifier was never handed out.
+    shmctl(ident, IPC_RMID, nullptr);
+    fail("shmat() serveur refuse pour ident mem=" + std::to_string(ident));
+  }
   block = static_cast<SharedBlock*>(address);
+  published_inputs = static_cast<int>(input_names.size());
+  published_outputs = static_cast<int>(output_names.size());
   // The fresh segment is zero-filled: the lock reads as held until the block is published.
-  block->input_count = static_cast<std::int32_t>(input_names.size());
-  block->output_count = static_cast<std::int32_t>(output_names.size());
+  block->input_count = published_inputs;
+  block->output_count = published_outputs;
   publish_names(input_names, block->input_values, block->input_names);
   publish_names(output_names, block->output_values, block->output_names);
   store(block->input_clock, 0);
@@ -90,26 +96,45 @@ IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::l
 int IOsharemem_server::memory_ident() { return ident; }
 
 void IOsharemem_server::setreset_input(int index, int value) {
-  if (index < 0 || index >= block->input_count) return;
-  LockGuard guard(*block);
-  store(block->input_values[index], value);
+  if (index < 0 || index >= published_inputs) return;
+  in_lock = 1;
+  {
+    LockGuard guard(*block);
+    store(block->input_values[index], value);
+  }
+  in_lock = 0;
 }
 
-void IOsharemem_server::inputs_go() { store(block->input_clock, load(block->input_clock) + 1); }
+void IOsharemem_server::inputs_go() {
+  store(block->input_clock, ioshare::next_input_clock(load(block->input_clock)));
+}
 
 int IOsharemem_server::output_value(int index) {
-  if (index < 0 || index >= block->output_count) return 0;
+  if (index < 0 || index >= published_outputs) return 0;
   return load(block->output_values[index]);
 }
 
 int IOsharemem_server::get_outputs_clock() {
-  LockGuard guard(*block);
-  return load(block->output_clock);
+  in_lock = 1;
+  std::int32_t clock;
+  {
+    LockGuard guard(*block);
+    clock = load(block->output_clock);
+  }
+  in_lock = 0;
+  return clock;
 }
 
 void IOsharemem_server::sharing_terminate() { store(block->input_clock, -1); }
 
 void IOsharemem_server::mark_for_removal() { shmctl(ident, IPC_RMID, nullptr); }
+
+// A signal that came while the lock was being taken, before it was held, frees the
+// controller's hold instead: harmless, as the process ends and writes nothing more but
+// the end of the clock.
+void IOsharemem_server::release_lock_at_signal() {
+  if (in_lock) ioshare::release_lock(*block);
+}
 
 IOsharemem_client::IOsharemem_client(int ident_mem)
     : input_count(0), output_count(0), block(nullptr), last_clock(0) {
@@ -136,7 +161,8 @@ IOsharemem_client::IOsharemem_client(int ident_mem)
 int IOsharemem_client::receive() {
   std::int32_t clock = load(block->input_clock);
   if (clock < 0) return -1;
-  if (clock <= last_clock) {
+  // Any other value than the one copied is a new cycle: the clock wraps back to 1.
+  if (clock == last_clock) {
     usleep(10000);
     return 0;
   }

@@ -5,6 +5,7 @@
 
 #include "shared_block.h"
 
+#include <csignal>
 #include <list>
 #include <string>
 #include <vector>
@@ -23,10 +24,19 @@ class IOsharemem_server {
   void sharing_terminate();
   // Marks the segment for removal: the system frees it once the last process detaches.
   void mark_for_removal();
+  // For a signal handler that ends the process: frees the lock when the signal came
+  // while this server held it, or was taking it, so no controller waits for ever.
+  void release_lock_at_signal();
 
  private:
   int ident;                    // segment identifier, -1 if creation failed
   ioshare::SharedBlock* block;  // the attached block
+  // The counts as published: any attached process can rewrite those in the block, so
+  // indices are checked against these.
+  int published_inputs;
+  int published_outputs;
+  // Set from just before taking the lock until after releasing it.
+  volatile sig_atomic_t in_lock;
 };
 
 class IOsharemem_client {

@@ -33,6 +33,13 @@ struct SharedBlock {
   char output_names[kMaxSignals][kNameSlotSize];
 };
 
+// The input clock after `clock`: it wraps from the largest value back to 1, never to 0
+// (publication) or a negative value (the end); an ended block stays ended.
+constexpr std::int32_t next_input_clock(std::int32_t clock) {
+  if (clock < 0) return clock;
+  return clock == INT32_MAX ? 1 : clock + 1;
+}
+
 // Controllers written in other languages rely on these offsets.
 static_assert(offsetof(SharedBlock, input_clock) == 0);
 static_assert(offsetof(SharedBlock, output_clock) == 4);

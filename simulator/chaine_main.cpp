@@ -13,7 +13,6 @@
 int main(int argc, char* argv[]) {
   std::unique_ptr<IOsharemem_server> server = init_partage_mem(join_command_line(argc, argv).c_str());
   if (!server) return missing_controller_status();
-  end_sharing_on_exit(*server);
 
   fl_initialize(&argc, argv, nullptr, nullptr, 0);
   atelier_class atelier;

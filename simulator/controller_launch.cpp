@@ -1,6 +1,7 @@
 #include "controller_launch.h"
 
 #include "IOshare.h"
+#include "sharing_end.h"
 #include "signals.h"
 
 #include <cstdlib>
@@ -43,6 +44,8 @@ std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line)
     return nullptr;
   }
   std::unique_ptr<IOsharemem_server> server = publish_signals();
+  // Before the controller starts: a signal from then on must not leave the segment behind.
+  end_sharing_on_exit(*server);
   // The trailing '&' lets the shell return at once; a controller that cannot start
   // leaves the line running with every actuator off, which is why the result is not
   // looked at.

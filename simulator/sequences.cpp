@@ -6,11 +6,21 @@
 
 #include <FL/Enumerations.H>
 #include <list>
+#include <ostream>
+#include <string>
 
 namespace {
 
 bool spans(movepart& part, int left_at_most, int right_at_least) {
   return part.actual_first_xpos() <= left_at_most && part.actual_last_xpos() >= right_at_least;
+}
+
+// The controller shares the log's stream: a line written in pieces could be cut by its
+// output, so each line goes out whole, in one write.
+void log_line(std::ostream& log, const std::string& text) {
+  const std::string line = text + '\n';
+  log.write(line.data(), static_cast<std::streamsize>(line.size()));
+  log.flush();
 }
 
 // A box, its strip and the strip's lid: the carrier owns what it carries.
@@ -85,8 +95,8 @@ void lid_handover(scene& s) {
   if (lid == nullptr) return;
   // The pad must sit one pixel above the lid: touching it, it could not lift the lid.
   if (s.busy(400, 249) && lid->actual_first_xpos() >= 381 && s.suction_head.part_have_link() == nullptr) {
-    s.log << "cap a ete decouple de poussoir_vt" << std::endl;
-    s.log << "cap a ete couple a poussoir_vv" << std::endl;
+    log_line(s.log, "cap a ete decouple de poussoir_vt");
+    log_line(s.log, "cap a ete couple a poussoir_vv");
     s.transfer_head.unlink();
     s.suction_head.link(lid);
   }
@@ -97,16 +107,18 @@ void lid_release(scene& s) {
   movepart* lid = s.suction_head.part_have_link();
   if (lid == nullptr) return;
   s.drop_lid(lid);
-  s.log << "cap a ete decouple de poussoir_vv" << std::endl;
+  log_line(s.log, "cap a ete decouple de poussoir_vv");
   s.suction_head.unlink();
   if (!s.busy(400, 330)) return;
   for (movepart* box : std::list<movepart*>(s.main_belt.part_list())) {
     movepart* strip = box->part_have_link();
-    // One lid, one strip: a second strip would own the same lid.
-    if (strip != nullptr && spans(*box, 399, 401) && s.dropped_lid != nullptr) {
+    // One lid, one strip: a second strip would own the same lid, and a strip that
+    // already holds a lid would orphan it.
+    if (strip != nullptr && strip->part_have_link() == nullptr && spans(*box, 399, 401) &&
+        s.dropped_lid != nullptr) {
       strip->link(lid);
       s.forget_dropped_lid();
-      s.log << "ENCOLLAGE !" << std::endl;
+      log_line(s.log, "ENCOLLAGE !");
     }
   }
 }
@@ -131,7 +143,7 @@ void intervention(movepart& transfer_head, movepart& suction_head, hbelt& feed_b
 void belt_transfer(scene& s) {
   movepart* box = last_box_where(s.feed_belt, [](movepart& b) { return b.actual_last_xpos() >= 230; });
   if (box == nullptr) return;
-  s.log << "TRANSFERT" << std::endl;
+  log_line(s.log, "TRANSFERT");
   s.feed_belt.supp_ppart(box);
   box->moveredraw(1.0, 0.0);
   s.main_belt.add_ppart(box);
@@ -140,7 +152,7 @@ void belt_transfer(scene& s) {
 void box_removal(scene& s) {
   movepart* box = last_box_where(s.main_belt, [](movepart& b) { return b.actual_first_xpos() >= 556; });
   if (box == nullptr) return;
-  s.log << " DESTRUCTION" << std::endl;
+  log_line(s.log, " DESTRUCTION");
   s.main_belt.supp_ppart(box);
   delete_with_load(box);
 }
@@ -158,6 +170,6 @@ void glue_deposit(scene& s, IOsharemem_server& server) {
     box->link(strip);
     strip->draw();
     server.setreset_input(in_colle, 1);
-    s.log << "PREPARATION COLLE" << std::endl;
+    log_line(s.log, "PREPARATION COLLE");
   }
 }

@@ -16,9 +16,22 @@ void end_sharing_at_exit() { end_sharing(); }
 // the segment released as on a normal end (both are a store and a system call, safe in
 // a handler), then the signal takes its default course.
 void end_sharing_on_signal(int signal_number) {
+  if (unended_block != nullptr) unended_block->release_lock_at_signal();
   end_sharing();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
+}
+
+// A signal that the caller chose to ignore (nohup, a background job of a script) stays
+// ignored: the caller meant the line to outlive it.
+void catch_unless_ignored(int signal_number) {
+  struct sigaction current {};
+  sigaction(signal_number, nullptr, &current);
+  if (current.sa_handler == SIG_IGN) return;
+  struct sigaction handler {};
+  handler.sa_handler = end_sharing_on_signal;
+  sigemptyset(&handler.sa_mask);
+  sigaction(signal_number, &handler, nullptr);
 }
 
 }  // namespace
@@ -27,7 +40,7 @@ void end_sharing_on_exit(IOsharemem_server& block) {
   static const bool registered = std::atexit(end_sharing_at_exit) == 0;
   (void)registered;
   unended_block = &block;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal_number, end_sharing_on_signal);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) catch_unless_ignored(signal_number);
 }
 
 void end_sharing() {

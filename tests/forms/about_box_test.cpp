@@ -37,7 +37,10 @@ TEST(AboutBox, ShowsItsTextAndReturnsOnceTheUserClosesIt) {
   fl_show_ms();
   Fl::remove_timeout(read_and_close_about_box, &seen);
   EXPECT_TRUE(seen.closed);
-  EXPECT_NE(seen.longest_text.find('\n'), std::string::npos) << seen.longest_text;
+  EXPECT_EQ(seen.longest_text,
+            "Atelier d'automatisme\n"
+            "Simulation d'une ligne d'encollage et commande manuelle.\n"
+            "Couche formulaires et objets animes sur FLTK 1.3.");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "block_fixture.h"
+#include "ipc_namespace.h"
 #include "process.h"
 
 #include <sys/ipc.h>
@@ -96,7 +97,8 @@ TEST(LinkErrors, ServerRefusesNamesThatDoNotFitTheSlots) {
 // In a fresh IPC namespace the system hands out the identifier 0 first, which no
 // client could attach to.
 TEST(LinkErrors, ServerNeverPublishesIdentifierZero) {
-  auto r = run_process({"/usr/bin/unshare", "--ipc", IOSHARE_PEER, "publish", "1", "1"});
+  if (std::string why = testsupport::ipc_namespace_unavailable(); !why.empty()) GTEST_SKIP() << why;
+  auto r = run_process(testsupport::in_new_ipc_namespace({IOSHARE_PEER, "publish", "1", "1"}));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_EQ(r.out.rfind("ident=", 0), 0u) << r.out;
@@ -105,11 +107,41 @@ TEST(LinkErrors, ServerNeverPublishesIdentifierZero) {
 
 // A namespace of its own whose limit allows no segment at all makes creation fail.
 TEST(LinkErrors, ServerReportsASegmentItCannotCreate) {
-  auto r = run_process({"/usr/bin/unshare", "--ipc", "/bin/sh", "-c",
-                        std::string("echo 0 > /proc/sys/kernel/shmmni && exec ") + IOSHARE_PEER + " publish 1 1"});
+  if (std::string why = testsupport::ipc_namespace_unavailable(); !why.empty()) GTEST_SKIP() << why;
+  auto r = run_process(testsupport::in_new_ipc_namespace(
+      {"/bin/sh", "-c", std::string("echo 0 > /proc/sys/kernel/shmmni && exec ") + IOSHARE_PEER + " publish 1 1"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, kShareError + "shmat() serveur refuse pour ident mem=-1\n\n");
   EXPECT_EQ(r.out, "");
+}
+
+// Any attached process can rewrite the counts in the block; the server keeps to the
+// counts it published and never reads or writes outside the block.
+TEST(LinkErrors, ServerIgnoresCountsRewrittenInTheBlock) {
+  PublishedBlock block({"a", "b"}, {"X"});
+  block.raw().input_count = 100000;
+  block.raw().output_count = 100000;
+  for (int index : {2, 40, 99999}) {
+    block.server.setreset_input(index, 1);
+    EXPECT_EQ(block.server.output_value(index), 0) << index;
+  }
+  EXPECT_EQ(block.raw().input_values[2], 0);
+  block.server.setreset_input(1, 9);
+  EXPECT_EQ(block.raw().input_values[1], 9);
+}
+
+// The segment is created, then the attach fails (refused here by a preloaded library):
+// nobody could ever attach the segment, so it must not stay in the system.
+TEST(LinkErrors, ServerThatCannotAttachRemovesTheSegmentItCreated) {
+  auto r = run_process({"/usr/bin/env", std::string("LD_PRELOAD=") + SHMAT_REFUSED,
+                        "ASAN_OPTIONS=verify_asan_link_order=0", IOSHARE_PEER, "publish", "1", "1"});
+  EXPECT_EQ(r.status, 1);
+  const std::string prefix = kShareError + "shmat() serveur refuse pour ident mem=";
+  ASSERT_EQ(r.err.rfind(prefix, 0), 0u) << r.err;
+  const int ident = std::stoi(r.err.substr(prefix.size()));
+  EXPECT_EQ(r.err, prefix + std::to_string(ident) + "\n\n");
+  shmid_ds status{};
+  EXPECT_NE(shmctl(ident, IPC_STAT, &status), 0) << "segment " << ident << " left behind";
 }
 
 }  // namespace

@@ -59,7 +59,33 @@ TEST(Protocol, ReceiveWithoutNewCycleSleepsAndTerminationAnswersAtOnce) {
   EXPECT_EQ(client.receive(), 0) << "both cycles were taken by one snapshot";
 
   block.server.sharing_terminate();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(client.receive(), -1);
+  // A hundred answers within what ten 10 ms sleeps would take: the end never sleeps.
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(client.receive(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// After 2^31 - 1 cycles (about four months of running) the clock starts again at 1: it
+// never turns negative, which every controller reads as the end.
+TEST(Protocol, InputClockWrapsToOneAndTheClientTakesItAsANewCycle) {
+  PublishedBlock block({"a"}, {"X"});
+  IOsharemem_client client(block.ident());
+  block.raw().input_clock = INT32_MAX - 1;
+  block.server.setreset_input(0, 5);
+  block.server.inputs_go();
+  EXPECT_EQ(block.raw().input_clock, INT32_MAX);
+  ASSERT_EQ(client.receive(), 1);
+
+  block.server.setreset_input(0, 6);
+  block.server.inputs_go();
+  EXPECT_EQ(block.raw().input_clock, 1);
+  EXPECT_EQ(client.receive(), 1) << "the wrap is a new cycle";
+  EXPECT_EQ(client.input_is_set("a"), 6);
+  EXPECT_EQ(client.receive(), 0);
+
+  block.server.sharing_terminate();
+  block.server.inputs_go();
+  EXPECT_EQ(block.raw().input_clock, -1) << "an ended block stays ended";
 }
 
 TEST(Protocol, NamesMatchExactlyAndLastInputOfTwinNamesWins) {

@@ -121,6 +121,45 @@ TEST_F(LidOverBox, LidReleasedOnGlueIsGluedAndLeavesWithTheBox) {
   EXPECT_EQ(input("colle"), 0) << "the box left the nozzle: colle falls back with DEPOSE still at 1";
 }
 
+// A glued lid stays the strip's: a second lid released over it stays loose, and the
+// first leaves with its box instead of lingering as an invisible obstacle.
+TEST_F(LidOverBox, SecondLidReleasedOverAGluedLidStaysLoose) {
+  movepart* first = lid_on_raised_pad();
+  ASSERT_NE(first, nullptr);
+  movepart* box = box_on_main_belt_at(250);
+  command("DEPOSE", 1);
+  command("MT", 1);
+  ASSERT_GE(cycles_until([&] { return left(box) >= 380; }, 1000), 0);
+  command("MT", 0);
+  command("DEPOSE", 0);
+  command("ASPI", 0);
+  cycles(1);
+  movepart* strip = box->part_have_link();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_EQ(strip->part_have_link(), first);
+
+  // A second lid on the suction head, as a second hand-over leaves it, over the same box.
+  movepart* second = new movepart();
+  second->define(line->part_registry, line->window(), line->background());
+  second->add(381, 150, 48, 10, FL_RED);
+  line->suction_head.link(second);
+  command("ASPI", 1);
+  cycles(1);
+  command("ASPI", 0);
+  cycles(1);
+  EXPECT_EQ(strip->part_have_link(), first);
+  EXPECT_EQ(line->dropped_lid, second);
+  const std::string written = log.str();
+  EXPECT_EQ(written.find("ENCOLLAGE !"), written.rfind("ENCOLLAGE !")) << written;
+
+  const int first_x = first->actual_first_xpos() + 1;
+  const int first_y = first->actual_first_ypos() + 1;
+  command("MT", 1);
+  ASSERT_GE(cycles_until([&] { return line->main_belt.part_list().empty(); }, 2000), 0);
+  EXPECT_EQ(line->part_registry.busy_position(first_x, first_y), 0) << "the first lid left with its box";
+  EXPECT_EQ(line->dropped_lid, second);
+}
+
 // Records what a controller reads at the announcement of the cycle in which a log line
 // is written: the line is flushed in mid-cycle, after that cycle's inputs_go().
 class MidCycleProbe : public std::stringbuf {

@@ -14,6 +14,8 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,7 +45,8 @@ bool segment_gone_within(int ident, double seconds) {
 // The simulator started with the scripted controller of these tests.
 class ChaineRun : public ::testing::Test {
  protected:
-  ChaineRun() : chaine({CHAINE_PATH, LINE_CONTROLLER_PATH}) {
+  explicit ChaineRun(const std::vector<std::string>& command = {CHAINE_PATH, LINE_CONTROLLER_PATH})
+      : chaine(command) {
     window = screen.find_window("atelier", 30);
   }
 
@@ -114,6 +117,68 @@ TEST_F(ChaineRun, InterruptedLineStillTellsItsControllerAndLeavesNoSegment) {
   ASSERT_TRUE(chaine.wait_for_err("ident_mem=", 10)) << chaine.err_so_far();
   kill(chaine.pid(), SIGINT);
   expect_clean_end(128 + SIGINT);
+}
+
+// A signal the caller chose to ignore stays ignored: `nohup chaine ...` outlives its
+// terminal, and a script's background job outlives an interrupt of the script.
+struct IgnoredSignal {
+  const char* name;
+  int signal_number;
+  std::vector<std::string> command;
+};
+
+const IgnoredSignal ignored_signals[] = {
+    {"HangUpUnderNohup", SIGHUP, {"/usr/bin/nohup", CHAINE_PATH, LINE_CONTROLLER_PATH}},
+    {"InterruptInAScript", SIGINT, {"/bin/sh", "-c", std::string("trap '' INT; exec ") + CHAINE_PATH + " " + LINE_CONTROLLER_PATH}},
+};
+
+void PrintTo(const IgnoredSignal& signal, std::ostream* out) { *out << signal.name; }
+
+class IgnoredSignalRun : public ChaineRun, public ::testing::WithParamInterface<IgnoredSignal> {
+ protected:
+  IgnoredSignalRun() : ChaineRun(GetParam().command) {}
+};
+
+TEST_P(IgnoredSignalRun, LineRunsOnAfterASignalItsCallerIgnores) {
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  ASSERT_TRUE(chaine.wait_for_err("ident_mem=", 10)) << chaine.err_so_far();
+  kill(chaine.pid(), GetParam().signal_number);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(chaine.running()) << chaine.err_so_far();
+  EXPECT_EQ(chaine.err_so_far().find(controller_ended), std::string::npos);
+  screen.request_close(window);
+  expect_clean_end();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalRun, ::testing::ValuesIn(ignored_signals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The controller shares chaine's stderr: a log line written in pieces could be cut by
+// the controller's own output, so every line must leave in a single write.
+class TracedRun : public ChaineRun {
+ protected:
+  TracedRun()
+      : ChaineRun({"/usr/bin/strace", "-o", trace_path(), "-s", "200", "-e", "trace=write", "-e", "signal=none",
+                   // The leak checker cannot stop a traced process's threads.
+                   "-E", "ASAN_OPTIONS=detect_leaks=0", CHAINE_PATH, LINE_CONTROLLER_PATH}) {}
+  ~TracedRun() override { unlink(trace_path().c_str()); }
+
+  static std::string trace_path() {
+    return "/tmp/wbtest_chaine_trace_" + std::to_string(getpid());
+  }
+};
+
+TEST_F(TracedRun, EachLogLineLeavesInOneWrite) {
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  ASSERT_TRUE(chaine.wait_for_err("cap a ete couple a poussoir_vv\n", 60)) << chaine.err_so_far();
+  screen.request_close(window);
+  expect_clean_end();
+  const std::string trace = testsupport::read_file(trace_path());
+  for (const char* line : {"cap a ete decouple de poussoir_vt", "cap a ete couple a poussoir_vv"}) {
+    const std::string text = std::string(line) + "\\n";
+    const std::string call = "write(2, \"" + text + "\", " + std::to_string(std::string(line).size() + 1) + ")";
+    EXPECT_NE(trace.find(call), std::string::npos) << call << "\n" << trace;
+  }
 }
 
 }  // namespace

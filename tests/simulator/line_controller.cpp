@@ -25,7 +25,12 @@ class paced_controller {
   // ends the controller.
   int next_cycle() {
     int seen = clock();
-    while (clock() == seen) usleep(100);
+    // A simulator that stopped cycling without ending (killed, or a failing test) must
+    // not leave this process behind.
+    for (int waited_us = 0; clock() == seen; waited_us += 100) {
+      if (waited_us > kGiveUpUs) give_up();
+      usleep(100);
+    }
     if (clock() < 0 || client.receive() < 0) finish();
     return clock();
   }
@@ -57,7 +62,14 @@ class paced_controller {
     std::exit(0);
   }
 
+  [[noreturn]] void give_up() {
+    std::fprintf(stderr, "controleur: plus de cycle, abandon\n");
+    std::exit(3);
+  }
+
  private:
+  static constexpr int kGiveUpUs = 30 * 1000 * 1000;
+
   int clock() { return __atomic_load_n(&block->input_clock, __ATOMIC_ACQUIRE); }
 
   // The simulator reads the outputs right after announcing its inputs: a write a

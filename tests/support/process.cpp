@@ -62,10 +62,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv)
 }
 
 ChildProcess::~ChildProcess() {
-  if (!reaped_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (!reaped_ && pid_ > 0) end_now();
   unlink(out_path_.c_str());
   unlink(err_path_.c_str());
 }
@@ -84,17 +81,26 @@ bool ChildProcess::running() {
 ProcessResult ChildProcess::wait(double seconds) {
   ProcessResult result;
   if (!eventually([this] { return !running(); }, seconds, std::chrono::milliseconds(5))) {
-    kill(pid_, SIGKILL);
-    int raw = 0;
-    waitpid(pid_, &raw, 0);
-    reaped_ = true;
-    status_ = decode_status(raw);
+    end_now();
     result.timed_out = true;
   }
   result.status = status_;
   result.out = out_so_far();
   result.err = err_so_far();
   return result;
+}
+
+// A termination request first, so that a program that shares a segment releases it;
+// the kill only when it does not end.
+void ChildProcess::end_now() {
+  kill(pid_, SIGTERM);
+  if (!eventually([this] { return !running(); }, 5, std::chrono::milliseconds(5))) {
+    kill(pid_, SIGKILL);
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    reaped_ = true;
+    status_ = decode_status(raw);
+  }
 }
 
 std::string ChildProcess::err_so_far() const { return read_file(err_path_); }

@@ -19,13 +19,13 @@ struct ProcessResult {
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& argv);
-  ~ChildProcess();  // kills the process if it still runs
+  ~ChildProcess();  // ends the process if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   pid_t pid() const { return pid_; }
   bool running();
-  // Waits up to `seconds`; on time-out kills the process and sets timed_out.
+  // Waits up to `seconds`; on time-out ends the process and sets timed_out.
   ProcessResult wait(double seconds);
   std::string err_so_far() const;
   std::string out_so_far() const;
@@ -33,6 +33,8 @@ class ChildProcess {
   bool wait_for_err(const std::string& text, double seconds) const;
 
  private:
+  void end_now();
+
   pid_t pid_ = -1;
   int status_ = -1;
   bool reaped_ = false;

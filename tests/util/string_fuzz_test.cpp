@@ -186,17 +186,49 @@ TEST(StringFuzz, ArbitraryBytesKeepEveryFunctionWithinItsRules) {
   testing::internal::GetCapturedStderr();
 }
 
-TEST(StringFuzz, ArbitraryPathsAlwaysGiveAResult) {
-  ByteStrings bytes;
+// The base left after the common components, as the walk's trace reports it.
+std::string remaining_base(const std::string& trace) {
+  const std::string tag = "intermediaire: ";
+  std::size_t at = trace.find(tag);
+  if (at == std::string::npos) return "";
+  std::size_t bar = trace.find('|', at);
+  return trace.substr(bar + 1, trace.find('\n', bar) - bar - 1);
+}
+
+// A relative result climbs once per remaining base component, then names the rest of
+// the path: whatever the input, it is ".", the path itself, or such a climb and a tail
+// of the path.
+void expect_relative_path_holds(const std::string& path, const std::string& base) {
   testing::internal::CaptureStderr();
+  const std::string result = relative_directory_path(path, base);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  ASSERT_GE(trace.size(), result.size() + 5) << path << " | " << base;
+  EXPECT_EQ(trace.substr(trace.size() - result.size() - 5), "--> " + result + "\n") << path << " | " << base;
+  if (result == "." || result == path) return;
+  const std::string rest = remaining_base(trace);
+  std::string climb;
+  if (!rest.empty()) climb = "..";
+  for (char c : rest)
+    if (c == '/') climb = "../" + climb;
+  ASSERT_EQ(result.compare(0, climb.size(), climb), 0) << path << " | " << base << " -> " << result;
+  std::string tail = result.substr(climb.size());
+  if (!climb.empty() && !tail.empty()) {
+    ASSERT_EQ(tail[0], '/') << path << " | " << base << " -> " << result;
+    tail.erase(0, 1);
+  }
+  EXPECT_TRUE(path.size() >= tail.size() && path.compare(path.size() - tail.size(), tail.size(), tail) == 0)
+      << path << " | " << base << " -> " << result;
+}
+
+TEST(StringFuzz, ArbitraryPathsGiveAClimbAndATailOfThePath) {
+  ByteStrings bytes;
   for (int i = 0; i < random_strings; ++i) {
     const std::string path = bytes.from_alphabet("ab/./\\", 16);
     const std::string base = bytes.from_alphabet("ab/.", 16);
     const std::string stem = supress_filename_extension(path);
     EXPECT_EQ(path.compare(0, stem.size(), stem), 0) << path;
-    if (!base.empty()) relative_directory_path(path, base);
+    if (!base.empty()) expect_relative_path_holds(path, base);
   }
-  testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
