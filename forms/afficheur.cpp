@@ -60,10 +60,10 @@ const char* OFD_afficheur::text(const char* french, const char* english_text) co
 
 void OFD_afficheur::activation(std::list<std::string>& lines, const std::string& title,
                                const std::string& viewer) {
-  parent->deactivate();
+  set_parent_active(false);
   std::unique_ptr<std::string[]> array(array_convert(lines));
   if (!array) {
-    parent->activate();
+    set_parent_active(true);
     return;
   }
   run_until_cancelled(array.get(), int(lines.size()), title, viewer);
@@ -71,12 +71,21 @@ void OFD_afficheur::activation(std::list<std::string>& lines, const std::string&
 
 void OFD_afficheur::activation(std::string* lines, int count, const std::string& title,
                                const std::string& viewer) {
-  parent->deactivate();
+  set_parent_active(false);
   if (!lines) {
-    parent->activate();
+    set_parent_active(true);
     return;
   }
   run_until_cancelled(lines, count, title, viewer);
+}
+
+// A program without a window of its own may give no parent.
+void OFD_afficheur::set_parent_active(bool active) {
+  if (!parent) return;
+  if (active)
+    parent->activate();
+  else
+    parent->deactivate();
 }
 
 void OFD_afficheur::run_until_cancelled(std::string* lines, int count, const std::string& title,
@@ -106,7 +115,7 @@ void OFD_afficheur::run_until_cancelled(std::string* lines, int count, const std
   }
 
   window->hide();
-  parent->activate();
+  set_parent_active(true);
   display_filter.reset();
   print_filter.reset();
   text_filter.reset();

@@ -165,6 +165,7 @@ class OFD_afficheur {
 
  private:
   const char* text(const char* french, const char* english_text) const;
+  void set_parent_active(bool active);
   void run_until_cancelled(std::string* lines, int count, const std::string& title,
                            const std::string& viewer);
 };

@@ -265,6 +265,9 @@ TEST_F(ViewerTest, AnEmptyListShowsNothingAndLeavesTheParentActive) {
   viewer.activation(nothing, "vide", "");
   EXPECT_FALSE(viewer.window->shown());
   EXPECT_TRUE(parent_->active());
+  OFD_afficheur without_parent(nullptr, 0);
+  without_parent.activation(nothing, "vide", "");
+  without_parent.activation(nullptr, 0, "vide", "");
 }
 
 TEST_F(ViewerTest, AListIsShownThroughItsOwnCopy) {
