@@ -1,6 +1,10 @@
 #include "IOshare.h"
 
 #include "block_lock.h"
+#include "process_watch.h"
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdlib>
 #include <cstring>
@@ -67,10 +71,39 @@ bool slot_matches(const char* slot, const std::string& name) {
 
 bool valid_count(std::int32_t count) { return count >= 0 && count <= ioshare::kMaxSignals; }
 
+using Clock = std::chrono::steady_clock;
+
+// A controller in lockstep that leaves a cycle unanswered this long is let go.
+constexpr auto kAnswerLimit = std::chrono::seconds(1);
+// A simulator whose clock stood still this long is asked whether it still lives.
+constexpr auto kSilenceLimit = std::chrono::seconds(1);
+// How long a waiting client sleeps at most before it looks at the simulator again.
+constexpr int kWaitSliceMs = 250;
+
+const void* futex_word(const std::int32_t& word) { return &word; }
+
+std::uint32_t as_futex_value(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+bool lockstep_requested(SharedBlock& block) { return __atomic_load_n(ioshare::lockstep_byte(block), __ATOMIC_ACQUIRE) == 1; }
+
+// The processes attached to the segment, or 0 when it cannot be asked.
+int attach_count(int ident) {
+  shmid_ds status{};
+  if (shmctl(ident, IPC_STAT, &status) != 0) return 0;
+  return static_cast<int>(status.shm_nattch);
+}
+
 }  // namespace
 
 IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::list<std::string>& output_names)
-    : ident(-1), block(nullptr), published_inputs(0), published_outputs(0), in_lock(0) {
+    : ident(-1),
+      block(nullptr),
+      published_inputs(0),
+      published_outputs(0),
+      in_lock(0),
+      controller_attached(false),
+      unpaced(false),
+      unanswered_clock(0) {
   check_names_fit(input_names, "entree");
   check_names_fit(output_names, "sortie");
   ident = create_segment();
@@ -106,7 +139,44 @@ void IOsharemem_server::setreset_input(int index, int value) {
 }
 
 void IOsharemem_server::inputs_go() {
+  const std::int32_t clock_before_publish = load(block->output_clock);
   store(block->input_clock, ioshare::next_input_clock(load(block->input_clock)));
+  if (__atomic_load_n(&block->cycle_waiters, __ATOMIC_SEQ_CST) != 0) ioshare::wake_all(futex_word(block->input_clock));
+  watch_controller();
+  if (controller_attached && lockstep_requested(*block)) await_answer(clock_before_publish);
+}
+
+// The server's own attachment is one; any beyond it is a controller.
+void IOsharemem_server::watch_controller() {
+  const bool attached_now = attach_count(ident) > 1;
+  if (controller_attached && !attached_now) {
+    ioshare::report_line("IOshare: le controleur s'est detache du bloc (ident mem=" + std::to_string(ident) +
+                         "), la ligne continue sans lui");
+    // Its lockstep request leaves with it: the next controller asks for its own.
+    __atomic_store_n(ioshare::lockstep_byte(*block), 0, __ATOMIC_RELEASE);
+    unpaced = false;
+  }
+  controller_attached = attached_now;
+}
+
+void IOsharemem_server::await_answer(std::int32_t clock_before_publish) {
+  if (unpaced) {
+    if (load(block->output_clock) == unanswered_clock) return;
+    unpaced = false;  // it answers again: this cycle's answer is awaited as usual
+  }
+  const Clock::time_point deadline = Clock::now() + kAnswerLimit;
+  while (load(block->output_clock) == clock_before_publish) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " +
+                           std::to_string(load(block->input_clock)) + " en 1 s, la ligne continue sans l'attendre");
+      unpaced = true;
+      unanswered_clock = clock_before_publish;
+      return;
+    }
+    ioshare::wait_while_equal(futex_word(block->output_clock), as_futex_value(clock_before_publish),
+                              static_cast<int>(left));
+  }
 }
 
 int IOsharemem_server::output_value(int index) {
@@ -125,7 +195,10 @@ int IOsharemem_server::get_outputs_clock() {
   return clock;
 }
 
-void IOsharemem_server::sharing_terminate() { store(block->input_clock, -1); }
+void IOsharemem_server::sharing_terminate() {
+  store(block->input_clock, -1);
+  ioshare::wake_all(futex_word(block->input_clock));
+}
 
 void IOsharemem_server::mark_for_removal() { shmctl(ident, IPC_RMID, nullptr); }
 
@@ -137,7 +210,13 @@ void IOsharemem_server::release_lock_at_signal() {
 }
 
 IOsharemem_client::IOsharemem_client(int ident_mem)
-    : input_count(0), output_count(0), block(nullptr), last_clock(0) {
+    : input_count(0),
+      output_count(0),
+      block(nullptr),
+      segment_ident(ident_mem),
+      last_clock(0),
+      last_progress(Clock::now()),
+      simulator_died(false) {
   if (ident_mem == 0) fail("ident_mem ==0 !");
   std::cerr << "ident_mem=" << ident_mem << "\n";
   const std::string refused = "shmat() client refuse pour ident mem=" + std::to_string(ident_mem);
@@ -164,12 +243,48 @@ int IOsharemem_client::receive() {
   // Any other value than the one copied is a new cycle: the clock wraps back to 1.
   if (clock == last_clock) {
     usleep(10000);
-    return 0;
+    return simulator_gone() ? -1 : 0;
   }
+  copy_snapshot();
+  return 1;
+}
+
+int IOsharemem_client::wait_next_cycle(int timeout_ms) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  for (;;) {
+    const std::int32_t clock = load(block->input_clock);
+    if (clock < 0) return -1;
+    if (clock != last_clock) {
+      copy_snapshot();
+      return 1;
+    }
+    if (simulator_gone()) return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return 0;
+    // Counted before the clock is read again by the futex, so that a publish either sees
+    // this waiter and wakes it, or the wait sees the new clock and returns at once.
+    __atomic_add_fetch(&block->cycle_waiters, 1, __ATOMIC_SEQ_CST);
+    ioshare::wait_while_equal(futex_word(block->input_clock), as_futex_value(clock),
+                              static_cast<int>(std::min<long long>(left, kWaitSliceMs)));
+    __atomic_sub_fetch(&block->cycle_waiters, 1, __ATOMIC_SEQ_CST);
+  }
+}
+
+void IOsharemem_client::copy_snapshot() {
   LockGuard guard(*block);
   last_clock = load(block->input_clock);
   for (int i = 0; i < input_count; ++i) snapshot[i] = load(block->input_values[i]);
-  return 1;
+  last_progress = Clock::now();
+}
+
+// A simulator killed outright never stores -1: after a second without a cycle, the
+// block's creator is looked for; once it has ended, the end is for good.
+bool IOsharemem_client::simulator_gone() {
+  if (simulator_died) return true;
+  if (Clock::now() - last_progress < kSilenceLimit) return false;
+  shmid_ds status{};
+  simulator_died = shmctl(segment_ident, IPC_STAT, &status) != 0 || !ioshare::process_alive(status.shm_cpid);
+  return simulator_died;
 }
 
 int IOsharemem_client::input_is_set(const std::string& name) {
@@ -185,6 +300,14 @@ void IOsharemem_client::setreset_output(const std::string& name, int value) {
 }
 
 void IOsharemem_client::outputs_refresh() {
-  LockGuard guard(*block);
-  store(block->output_clock, load(block->output_clock) + 1);
+  {
+    LockGuard guard(*block);
+    // Counted in unsigned arithmetic: it wraps instead of overflowing.
+    store(block->output_clock, static_cast<std::int32_t>(as_futex_value(load(block->output_clock)) + 1u));
+  }
+  if (lockstep_requested(*block)) ioshare::wake_all(futex_word(block->output_clock));
+}
+
+void IOsharemem_client::request_lockstep(bool on) {
+  __atomic_store_n(ioshare::lockstep_byte(*block), on ? 1 : 0, __ATOMIC_RELEASE);
 }

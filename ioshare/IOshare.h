@@ -5,7 +5,9 @@
 
 #include "shared_block.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@ class IOsharemem_server {
 
   int memory_ident();
   void setreset_input(int index, int value);
+  // Publishes the cycle and wakes the controllers waiting for it. When the controller
+  // asked for lockstep, waits (at most 1 s) for its answer to this cycle before the
+  // outputs are read. Reports, once, a controller that has detached.
   void inputs_go();
   int output_value(int index);
   int get_outputs_clock();
@@ -37,6 +42,15 @@ class IOsharemem_server {
   int published_outputs;
   // Set from just before taking the lock until after releasing it.
   volatile sig_atomic_t in_lock;
+  // A controller has been attached since the last time it was seen leaving.
+  bool controller_attached;
+  // The controller asked for lockstep but let a cycle go unanswered for 1 s: cycles run
+  // unpaced until the output clock moves past `unanswered_clock`.
+  bool unpaced;
+  std::int32_t unanswered_clock;
+
+  void watch_controller();
+  void await_answer(std::int32_t clock_before_publish);
 };
 
 class IOsharemem_client {
@@ -45,16 +59,30 @@ class IOsharemem_client {
   explicit IOsharemem_client(int ident_mem);
 
   // 1: a new input cycle was copied; 0: nothing new (after a 10 ms sleep);
-  // -1: the simulator has ended.
+  // -1: the simulator has ended, or died without saying so.
   int receive();
+  // Sleeps until the next input cycle, at most `timeout_ms`: 1 it was copied, 0 the time
+  // ran out, -1 the simulator has ended or died.
+  int wait_next_cycle(int timeout_ms);
   int input_is_set(const std::string& name);
   void setreset_output(const std::string& name, int value);
+  // Advances the output clock: in lockstep, the answer to the cycle last received.
   void outputs_refresh();
+  // In lockstep the simulator waits, after each cycle it publishes, for this
+  // controller's outputs_refresh() before it reads the outputs.
+  void request_lockstep(bool on);
 
  private:
   int input_count;              // copied from the block when attaching
   int output_count;             // copied from the block when attaching
   ioshare::SharedBlock* block;  // the attached block
+  int segment_ident;            // to ask the system who created the block
   std::vector<int> snapshot;    // the inputs as of the last receive() that returned 1
   int last_clock;               // input_clock recorded with the snapshot
+  // When the input clock was last seen moving: a simulator silent for 1 s is checked.
+  std::chrono::steady_clock::time_point last_progress;
+  bool simulator_died;          // its creator ended without marking the block
+
+  void copy_snapshot();
+  bool simulator_gone();
 };

@@ -22,16 +22,26 @@ struct SharedBlock {
   std::uint32_t lock;
   // Number of processes waiting for the lock, so that a release wakes only when needed.
   std::uint32_t lock_waiters;
-  // Rest of the 16-byte lock field, kept at zero.
-  std::uint8_t lock_reserved[8];
+  // PID of the process holding the lock, 0 when free or unknown: a waiter takes the
+  // lock over from a holder that died inside its critical section.
+  std::int32_t lock_owner;
+  // Number of processes sleeping until the input clock moves, so that a publish wakes
+  // only when needed.
+  std::uint32_t cycle_waiters;
   std::int32_t input_count;
   std::int32_t output_count;
   std::int32_t input_values[kValueSlots];
   std::int32_t output_values[kValueSlots];
   char input_names[kMaxSignals][kNameSlotSize];
-  // Followed in the segment by one spare byte, at offset 4532.
+  // Followed in the segment by the lockstep byte, at offset 4532 (see lockstep_byte).
   char output_names[kMaxSignals][kNameSlotSize];
 };
+
+// The segment's last byte, outside the struct so that no padding follows it: 1 when
+// the controller asks the simulator to wait for its answer to every cycle.
+inline std::uint8_t* lockstep_byte(SharedBlock& block) {
+  return reinterpret_cast<std::uint8_t*>(&block) + kSegmentSize - 1;
+}
 
 // The input clock after `clock`: it wraps from the largest value back to 1, never to 0
 // (publication) or a negative value (the end); an ended block stays ended.
@@ -45,12 +55,14 @@ static_assert(offsetof(SharedBlock, input_clock) == 0);
 static_assert(offsetof(SharedBlock, output_clock) == 4);
 static_assert(offsetof(SharedBlock, lock) == 8);
 static_assert(offsetof(SharedBlock, lock_waiters) == 12);
+static_assert(offsetof(SharedBlock, lock_owner) == 16);
+static_assert(offsetof(SharedBlock, cycle_waiters) == 20);
 static_assert(offsetof(SharedBlock, input_count) == 24);
 static_assert(offsetof(SharedBlock, output_count) == 28);
 static_assert(offsetof(SharedBlock, input_values) == 32);
 static_assert(offsetof(SharedBlock, output_values) == 232);
 static_assert(offsetof(SharedBlock, input_names) == 432);
 static_assert(offsetof(SharedBlock, output_names) == 2482);
-static_assert(sizeof(SharedBlock) + 1 == kSegmentSize, "the spare byte ends the segment");
+static_assert(sizeof(SharedBlock) + 1 == kSegmentSize, "the lockstep byte ends the segment");
 
 }  // namespace ioshare

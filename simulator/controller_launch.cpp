@@ -44,6 +44,9 @@ std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line)
     return nullptr;
   }
   std::unique_ptr<IOsharemem_server> server = publish_signals();
+  // Marked at once, the segment goes with the last process attached to it, however
+  // chaine ends, even killed outright; until then it stays attachable by its identifier.
+  server->mark_for_removal();
   // Before the controller starts: a signal from then on must not leave the segment behind.
   end_sharing_on_exit(*server);
   // The trailing '&' lets the shell return at once; a controller that cannot start

@@ -1,12 +1,16 @@
 // The other process of the shared-block tests: a controller, or a server, driven by
 // its command line. What it observes goes to standard output, one line per fact.
 #include "IOshare.h"
+#include "block_lock.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <list>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +52,64 @@ int publish(int inputs, int name_length) {
   return 0;
 }
 
+// Takes the lock as any controller does, says so, and stops inside its critical
+// section until the test kills it.
+int hold_lock(int ident) {
+  IOsharemem_client client(ident);
+  auto* block = static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, 0));
+  ioshare::take_lock(*block);
+  std::cout << "held pid=" << getpid() << std::endl;
+  raise(SIGSTOP);
+  return 0;
+}
+
+// A simulator: inputs "n" (the cycle number) and "a", one cycle every `period_us`,
+// until it is killed.
+int serve(int period_us) {
+  std::list<std::string> in{"n", "a"};
+  std::list<std::string> out{"X"};
+  IOsharemem_server server(in, out);
+  std::cout << "ident=" << server.memory_ident() << std::endl;
+  for (int n = 1;; ++n) {
+    server.setreset_input(0, n);
+    server.inputs_go();
+    usleep(period_us);
+  }
+}
+
+// Waits for `count` cycles with wait_next_cycle and reports the cycles it missed,
+// judged by input "n", which the simulator sets to the cycle number.
+int wait_cycles(int ident, int count) {
+  IOsharemem_client client(ident);
+  int missed = 0;
+  int previous = -1;
+  for (int i = 0; i < count; ++i) {
+    if (client.wait_next_cycle(5000) != 1) {
+      std::cout << "no cycle after " << i << std::endl;
+      return 1;
+    }
+    int n = client.input_is_set("n");
+    if (previous >= 0 && n != previous + 1) missed += n - previous - 1;
+    previous = n;
+  }
+  std::cout << "missed=" << missed << std::endl;
+  return 0;
+}
+
+// One wait for a cycle that does not come; reports what it returned and the processor
+// time it took.
+int idle_wait(int ident, int timeout_ms) {
+  IOsharemem_client client(ident);
+  client.receive();
+  int result = client.wait_next_cycle(timeout_ms);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  long cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+  std::cout << "result=" << result << " cpu_ms=" << cpu_ms << std::endl;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +117,13 @@ int main(int argc, char** argv) {
   if (mode == "controller" && argc == 3) return run_controller(std::atoi(argv[2]));
   if (mode == "attach" && argc == 3) return attach_only(std::atoi(argv[2]));
   if (mode == "publish" && argc == 4) return publish(std::atoi(argv[2]), std::atoi(argv[3]));
-  std::cerr << "usage: ioshare_peer controller|attach <ident> | publish <inputs> <name length>\n";
+  if (mode == "hold-lock" && argc == 3) return hold_lock(std::atoi(argv[2]));
+  // As a controller started by chaine: the identifier follows -automemlink.
+  if (mode == "hold-lock" && argc == 4) return hold_lock(std::atoi(argv[3]));
+  if (mode == "serve" && argc == 3) return serve(std::atoi(argv[2]));
+  if (mode == "wait-cycles" && argc == 4) return wait_cycles(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (mode == "idle-wait" && argc == 4) return idle_wait(std::atoi(argv[2]), std::atoi(argv[3]));
+  std::cerr << "usage: ioshare_peer controller|attach|hold-lock <ident> | publish <inputs> <name length>\n"
+               "       ioshare_peer serve <period us> | wait-cycles <ident> <count> | idle-wait <ident> <ms>\n";
   return 2;
 }
