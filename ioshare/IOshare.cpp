@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -209,32 +210,61 @@ void IOsharemem_server::release_lock_at_signal() {
   if (in_lock) ioshare::release_lock(*block);
 }
 
-IOsharemem_client::IOsharemem_client(int ident_mem)
+IOsharemem_client::IOsharemem_client(Unattached, int ident_mem)
     : input_count(0),
       output_count(0),
       block(nullptr),
       segment_ident(ident_mem),
       last_clock(0),
       last_progress(Clock::now()),
-      simulator_died(false) {
+      simulator_died(false) {}
+
+IOsharemem_client::IOsharemem_client(int ident_mem) : IOsharemem_client(Unattached{}, ident_mem) {
   if (ident_mem == 0) fail("ident_mem ==0 !");
   std::cerr << "ident_mem=" << ident_mem << "\n";
-  const std::string refused = "shmat() client refuse pour ident mem=" + std::to_string(ident_mem);
-  // A segment too small for the block, or with impossible counts, is not a block:
-  // attaching to it would read past its end.
-  shmid_ds status{};
-  if (shmctl(ident_mem, IPC_STAT, &status) != 0 || status.shm_segsz < ioshare::kSegmentSize) fail(refused);
-  void* address = shmat(ident_mem, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) fail(refused);
-  block = static_cast<SharedBlock*>(address);
-  if (!valid_count(block->input_count) || !valid_count(block->output_count)) {
-    shmdt(address);
-    fail(refused);
+  if (!attach_block().empty()) fail("shmat() client refuse pour ident mem=" + std::to_string(ident_mem));
+}
+
+std::unique_ptr<IOsharemem_client> IOsharemem_client::attach(int ident_mem, std::string& error) {
+  if (ident_mem <= 0) {
+    error = "identifiant de bloc invalide: " + std::to_string(ident_mem);
+    return nullptr;
   }
+  std::unique_ptr<IOsharemem_client> client(new IOsharemem_client(Unattached{}, ident_mem));
+  std::string why = client->attach_block();
+  if (!why.empty()) {
+    error = "shmat() client refuse pour ident mem=" + std::to_string(ident_mem) + ": " + why;
+    return nullptr;
+  }
+  return client;
+}
+
+// A segment too small for the block, or with impossible counts, is not a block:
+// attaching to it would read past its end.
+std::string IOsharemem_client::attach_block() {
+  shmid_ds status{};
+  if (shmctl(segment_ident, IPC_STAT, &status) != 0) return std::strerror(errno);
+  if (status.shm_segsz < ioshare::kSegmentSize)
+    return "segment de " + std::to_string(status.shm_segsz) + " octets, " + std::to_string(ioshare::kSegmentSize) +
+           " attendus";
+  void* address = shmat(segment_ident, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) return std::strerror(errno);
+  auto* attached = static_cast<SharedBlock*>(address);
+  if (!valid_count(attached->input_count) || !valid_count(attached->output_count)) {
+    shmdt(address);
+    return "nombres de signaux hors de 0 a " + std::to_string(ioshare::kMaxSignals);
+  }
+  block = attached;
   store(block->output_clock, 0);
   input_count = block->input_count;
   output_count = block->output_count;
   snapshot.assign(input_count, 0);
+  return "";
+}
+
+void IOsharemem_client::detach() {
+  if (block != nullptr) shmdt(block);
+  block = nullptr;
 }
 
 int IOsharemem_client::receive() {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ class IOsharemem_client {
  public:
   // Attaches to the block `ident_mem`. Ends the process with status 1 when it cannot.
   explicit IOsharemem_client(int ident_mem);
+  // Attaches without ending the process or writing anything: null, and `error` set to a
+  // one-line reason, when it cannot. For libraries and other languages.
+  static std::unique_ptr<IOsharemem_client> attach(int ident_mem, std::string& error);
+  // Ends the attachment; the client may no longer be used, only destroyed.
+  void detach();
 
   // 1: a new input cycle was copied; 0: nothing new (after a 10 ms sleep);
   // -1: the simulator has ended, or died without saying so.
@@ -73,6 +79,11 @@ class IOsharemem_client {
   void request_lockstep(bool on);
 
  private:
+  struct Unattached {};
+  IOsharemem_client(Unattached, int ident_mem);
+  // "" once attached, else why the segment cannot serve.
+  std::string attach_block();
+
   int input_count;              // copied from the block when attaching
   int output_count;             // copied from the block when attaching
   ioshare::SharedBlock* block;  // the attached block
