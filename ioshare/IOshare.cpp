@@ -167,7 +167,7 @@ void IOsharemem_server::await_answer(std::int32_t clock_before_publish) {
   }
   const Clock::time_point deadline = Clock::now() + kAnswerLimit;
   while (load(block->output_clock) == clock_before_publish) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " +
                            std::to_string(load(block->input_clock)) + " en 1 s, la ligne continue sans l'attendre");
@@ -289,7 +289,7 @@ int IOsharemem_client::wait_next_cycle(int timeout_ms) {
       return 1;
     }
     if (simulator_gone()) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return 0;
     // Counted before the clock is read again by the futex, so that a publish either sees
     // this waiter and wakes it, or the wait sees the new clock and returns at once.

@@ -71,8 +71,11 @@ void take_lock(SharedBlock& block) {
 }
 
 void release_lock(SharedBlock& block) {
-  __atomic_store_n(&block.lock_owner, 0, __ATOMIC_SEQ_CST);
   __atomic_store_n(&block.lock, kFree, __ATOMIC_SEQ_CST);
+  // Cleared only while it still names this process: the next holder may already have
+  // recorded itself. Until then a waiter sees a live owner and keeps waiting.
+  std::int32_t me = this_process();
+  __atomic_compare_exchange_n(&block.lock_owner, &me, 0, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&block.lock_waiters, __ATOMIC_SEQ_CST) != 0) wake_one(&block.lock);
 }
 

@@ -64,7 +64,8 @@ int hold_lock(int ident) {
 }
 
 // A simulator: inputs "n" (the cycle number) and "a", one cycle every `period_us`,
-// until it is killed.
+// until it is killed. Input "a" is written many times a cycle, so that the process
+// spends much of its time inside the lock.
 int serve(int period_us) {
   std::list<std::string> in{"n", "a"};
   std::list<std::string> out{"X"};
@@ -72,6 +73,7 @@ int serve(int period_us) {
   std::cout << "ident=" << server.memory_ident() << std::endl;
   for (int n = 1;; ++n) {
     server.setreset_input(0, n);
+    for (int k = 0; k < 100; ++k) server.setreset_input(1, k);
     server.inputs_go();
     usleep(period_us);
   }
