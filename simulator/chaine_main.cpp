@@ -11,6 +11,7 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+  if (help_requested(argc, argv)) return print_usage();
   std::unique_ptr<IOsharemem_server> server = init_partage_mem(join_command_line(argc, argv).c_str());
   if (!server) return missing_controller_status();
 

@@ -5,6 +5,7 @@
 #include "signals.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <list>
 
@@ -61,4 +62,13 @@ int missing_controller_status() {
   std::cerr << "probleme interne de memoire" << std::endl << std::endl;
   // Nothing was simulated: ending with success would tell a script the run went well.
   return 1;
+}
+
+bool help_requested(int argc, const char* const argv[]) {
+  return argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
+}
+
+int print_usage() {
+  std::cout << " chaine <controleur>" << std::endl << std::endl;
+  return 0;
 }

@@ -23,3 +23,10 @@ std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line)
 
 // Reports a missing controller line as main does; its status for the process.
 int missing_controller_status();
+
+// The first argument asks for help ("-h" or "--help"): no controller is named by it.
+// Later ones belong to the controller's own command line.
+bool help_requested(int argc, const char* const argv[]);
+
+// The usage lines on stdout; the status of a help request.
+int print_usage();
