@@ -87,13 +87,6 @@ std::uint32_t as_futex_value(std::int32_t value) { return static_cast<std::uint3
 
 bool lockstep_requested(SharedBlock& block) { return __atomic_load_n(ioshare::lockstep_byte(block), __ATOMIC_ACQUIRE) == 1; }
 
-// The processes attached to the segment, or 0 when it cannot be asked.
-int attach_count(int ident) {
-  shmid_ds status{};
-  if (shmctl(ident, IPC_STAT, &status) != 0) return 0;
-  return static_cast<int>(status.shm_nattch);
-}
-
 }  // namespace
 
 IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::list<std::string>& output_names)
@@ -103,6 +96,7 @@ IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::l
       published_outputs(0),
       in_lock(0),
       controller_attached(false),
+      departed_controller(0),
       unpaced(false),
       unanswered_clock(0) {
   check_names_fit(input_names, "entree");
@@ -147,12 +141,18 @@ void IOsharemem_server::inputs_go() {
   if (controller_attached && lockstep_requested(*block)) await_answer(clock_before_publish);
 }
 
-// The server's own attachment is one; any beyond it is a controller.
+// The server's own attachment is one; any beyond it is a controller. A controller
+// that came and went between two looks (while the line waited for the lock it held)
+// is known by the system's record of the last process that attached or detached.
 void IOsharemem_server::watch_controller() {
-  const bool attached_now = attach_count(ident) > 1;
-  if (controller_attached && !attached_now) {
+  shmid_ds status{};
+  if (shmctl(ident, IPC_STAT, &status) != 0) return;
+  const bool attached_now = status.shm_nattch > 1;
+  const bool came_and_went = status.shm_lpid != getpid() && status.shm_lpid != departed_controller;
+  if (!attached_now && (controller_attached || came_and_went)) {
     ioshare::report_line("IOshare: le controleur s'est detache du bloc (ident mem=" + std::to_string(ident) +
                          "), la ligne continue sans lui");
+    departed_controller = status.shm_lpid;
     // Its lockstep request leaves with it: the next controller asks for its own.
     __atomic_store_n(ioshare::lockstep_byte(*block), 0, __ATOMIC_RELEASE);
     unpaced = false;

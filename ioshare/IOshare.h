@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <sys/types.h>
 #include <list>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ class IOsharemem_server {
   volatile sig_atomic_t in_lock;
   // A controller has been attached since the last time it was seen leaving.
   bool controller_attached;
+  // The last controller reported as gone, so that it is reported once.
+  pid_t departed_controller;
   // The controller asked for lockstep but let a cycle go unanswered for 1 s: cycles run
   // unpaced until the output clock moves past `unanswered_clock`.
   bool unpaced;

@@ -70,22 +70,13 @@ TEST(DeadProcess, LockHeldByNobodyKnownIsTakenOverAfterASecond) {
   EXPECT_EQ(block.raw().lock, 1u);
 }
 
-// A simulator stopped while it writes an input, then killed: the client takes the lock
-// over, and after a second without cycles learns that the simulator is gone.
+// A simulator stopped inside the lock, then killed: the client takes the lock over,
+// and after a second without cycles learns that the simulator is gone.
 TEST(DeadProcess, ClientSeesASimulatorKilledInsideTheLockEnd) {
-  ChildProcess simulator({IOSHARE_PEER, "serve", "0"});
+  ChildProcess simulator({IOSHARE_PEER, "serve-then-hold"});
   ASSERT_TRUE(testsupport::eventually([&] { return simulator.out_so_far().find("ident=") != std::string::npos; }, 10));
-  const int ident = number_after(simulator.out_so_far(), "ident=");
-  auto* raw = static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, 0));
-  IOsharemem_client client(ident);
-  bool stopped_holding = false;
-  for (int attempt = 0; attempt < 10000 && !stopped_holding; ++attempt) {
-    kill(simulator.pid(), SIGSTOP);
-    std::this_thread::sleep_for(1ms);
-    stopped_holding = __atomic_load_n(&raw->lock, __ATOMIC_SEQ_CST) == 0 && raw->lock_owner == simulator.pid();
-    if (!stopped_holding) kill(simulator.pid(), SIGCONT);
-  }
-  ASSERT_TRUE(stopped_holding);
+  IOsharemem_client client(number_after(simulator.out_so_far(), "ident="));
+  ASSERT_TRUE(testsupport::eventually([&] { return simulator.out_so_far().find("held") != std::string::npos; }, 10));
   kill(simulator.pid(), SIGKILL);  // left a zombie until reaped: it counts as ended
 
   testing::internal::CaptureStderr();
@@ -100,8 +91,7 @@ TEST(DeadProcess, ClientSeesASimulatorKilledInsideTheLockEnd) {
             "IOshare: verrou repris au processus " + std::to_string(simulator.pid()) + " disparu\n");
   EXPECT_EQ(client.receive(), -1) << "the end is for good";
   EXPECT_EQ(client.wait_next_cycle(1000), -1);
-  shmctl(ident, IPC_RMID, nullptr);
-  shmdt(raw);
+  shmctl(number_after(simulator.out_so_far(), "ident="), IPC_RMID, nullptr);
 }
 
 // An ended simulator the client never took the lock from: the wait for the next cycle

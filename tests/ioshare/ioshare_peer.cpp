@@ -64,19 +64,23 @@ int hold_lock(int ident) {
 }
 
 // A simulator: inputs "n" (the cycle number) and "a", one cycle every `period_us`,
-// until it is killed. Input "a" is written many times a cycle, so that the process
-// spends much of its time inside the lock.
-int serve(int period_us) {
+// until it is killed; or, with `stop_in_lock`, ten cycles and then a stop inside the
+// lock.
+int serve(int period_us, bool stop_in_lock) {
   std::list<std::string> in{"n", "a"};
   std::list<std::string> out{"X"};
   IOsharemem_server server(in, out);
   std::cout << "ident=" << server.memory_ident() << std::endl;
-  for (int n = 1;; ++n) {
+  for (int n = 1; !stop_in_lock || n <= 10; ++n) {
     server.setreset_input(0, n);
-    for (int k = 0; k < 100; ++k) server.setreset_input(1, k);
     server.inputs_go();
     usleep(period_us);
   }
+  auto* block = static_cast<ioshare::SharedBlock*>(shmat(server.memory_ident(), nullptr, 0));
+  ioshare::take_lock(*block);
+  std::cout << "held" << std::endl;
+  raise(SIGSTOP);
+  return 0;
 }
 
 // Waits for `count` cycles with wait_next_cycle and reports the cycles it missed,
@@ -122,10 +126,11 @@ int main(int argc, char** argv) {
   if (mode == "hold-lock" && argc == 3) return hold_lock(std::atoi(argv[2]));
   // As a controller started by chaine: the identifier follows -automemlink.
   if (mode == "hold-lock" && argc == 4) return hold_lock(std::atoi(argv[3]));
-  if (mode == "serve" && argc == 3) return serve(std::atoi(argv[2]));
+  if (mode == "serve" && argc == 3) return serve(std::atoi(argv[2]), false);
+  if (mode == "serve-then-hold" && argc == 2) return serve(1000, true);
   if (mode == "wait-cycles" && argc == 4) return wait_cycles(std::atoi(argv[2]), std::atoi(argv[3]));
   if (mode == "idle-wait" && argc == 4) return idle_wait(std::atoi(argv[2]), std::atoi(argv[3]));
   std::cerr << "usage: ioshare_peer controller|attach|hold-lock <ident> | publish <inputs> <name length>\n"
-               "       ioshare_peer serve <period us> | wait-cycles <ident> <count> | idle-wait <ident> <ms>\n";
+               "       ioshare_peer serve <period us> | serve-then-hold | wait-cycles <ident> <count> | idle-wait <ident> <ms>\n";
   return 2;
 }

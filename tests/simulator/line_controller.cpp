@@ -1,9 +1,13 @@
 // A scripted controller for the simulator's process tests: it takes one lid from the
 // magazine onto the suction pad, then runs the belts and the glue, lays the lid on the
-// first glued box and waits for the simulator to end.
+// first glued box and waits for the simulator to end. With the argument "lid-only" it
+// stops once the lid is lifted.
 //
-// The pad must stop exactly one pixel above the lid, so this controller acts to the
-// cycle: it watches the input clock and writes each command between two cycles.
+// The pad must stop exactly one pixel above the lid, so this controller runs in
+// lockstep: the simulator waits for its answer to every cycle, and an output held for
+// n cycles acts for exactly n cycles, however loaded the machine. It starts at a fixed
+// cycle and writes on standard output the cycle at which each watched input changes,
+// so that two runs can be compared.
 #include "IOshare.h"
 #include "shared_block.h"
 
@@ -12,27 +16,36 @@
 #include <cstring>
 #include <string>
 #include <sys/shm.h>
-#include <unistd.h>
 
 namespace {
 
-class paced_controller {
- public:
-  explicit paced_controller(int ident)
-      : client(ident), block(static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, SHM_RDONLY))) {}
+// The magazine's lids have settled long before: every run starts from the same scene.
+constexpr int kStartCycle = 200;
+// A simulator that stops cycling without ending (a failing test) must not leave this
+// process behind.
+constexpr int kGiveUpMs = 30000;
 
-  // Waits for the next input cycle and takes its inputs; the end of the simulation
-  // ends the controller.
-  int next_cycle() {
-    int seen = clock();
-    // A simulator that stopped cycling without ending (killed, or a failing test) must
-    // not leave this process behind.
-    for (int waited_us = 0; clock() == seen; waited_us += 100) {
-      if (waited_us > kGiveUpUs) give_up();
-      usleep(100);
+const char* const watched_inputs[] = {"te", "ts", "vh", "vb", "vide", "pp", "p2ok", "colle"};
+constexpr int kWatched = sizeof watched_inputs / sizeof watched_inputs[0];
+
+class lockstep_controller {
+ public:
+  explicit lockstep_controller(int ident)
+      : client(ident), block(static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, SHM_RDONLY))) {
+    client.request_lockstep(true);
+    while (next_cycle() < kStartCycle) {
     }
-    if (clock() < 0 || client.receive() < 0) finish();
-    return clock();
+  }
+
+  // Answers the cycle in hand with the outputs written so far, then takes the next.
+  int next_cycle() {
+    client.outputs_refresh();
+    int result = client.wait_next_cycle(kGiveUpMs);
+    if (result < 0) finish();
+    if (result == 0) give_up();
+    int cycle = __atomic_load_n(&block->input_clock, __ATOMIC_ACQUIRE);
+    report_changes(cycle);
+    return cycle;
   }
 
   int in(const char* name) { return client.input_is_set(name); }
@@ -46,15 +59,16 @@ class paced_controller {
     for (int i = 0; i < n; ++i) next_cycle();
   }
 
-  // The output at 1 for exactly `n` cycles of the simulator. False when a write could
-  // not be placed between two cycles (this process was held up): the count is then
-  // unknown.
-  bool hold_for_cycles(const char* name, int n) {
-    int start = write_between_cycles(name, 1);
-    if (start < 0) return false;
-    while (clock() >= 0 && clock() < start + n) usleep(100);
-    int end = write_between_cycles_at(name, 0, start + n);
-    return end == start + n;
+  // The output at 1 for exactly `n` cycles of the simulator.
+  void hold_for_cycles(const char* name, int n) {
+    set(name, 1);
+    cycles(n);
+    set(name, 0);
+  }
+
+  void say(const char* event) {
+    std::printf("%s\n", event);
+    std::fflush(stdout);
   }
 
   [[noreturn]] void finish() {
@@ -68,26 +82,22 @@ class paced_controller {
   }
 
  private:
-  static constexpr int kGiveUpUs = 30 * 1000 * 1000;
-
-  int clock() { return __atomic_load_n(&block->input_clock, __ATOMIC_ACQUIRE); }
-
-  // The simulator reads the outputs right after announcing its inputs: a write a
-  // millisecond after the clock moved lands after that read and before the next.
-  int write_between_cycles(const char* name, int value) { return write_between_cycles_at(name, value, next_cycle()); }
-
-  int write_between_cycles_at(const char* name, int value, int cycle) {
-    if (clock() != cycle) return -1;
-    usleep(1000);
-    set(name, value);
-    return clock() == cycle ? cycle : -1;
+  void report_changes(int cycle) {
+    for (int i = 0; i < kWatched; ++i) {
+      int value = in(watched_inputs[i]);
+      if (value == seen[i]) continue;
+      seen[i] = value;
+      std::printf("%d %s=%d\n", cycle, watched_inputs[i], value);
+    }
+    std::fflush(stdout);
   }
 
   IOsharemem_client client;
   ioshare::SharedBlock* block;
+  int seen[kWatched] = {};
 };
 
-void take_lid_onto_pad(paced_controller& c) {
+void take_lid_onto_pad(lockstep_controller& c) {
   c.set("RENT", 1);
   c.wait_for("te", 1);
   c.cycles(20);  // the lowest lid drops onto the retracted head and is taken
@@ -95,23 +105,21 @@ void take_lid_onto_pad(paced_controller& c) {
   c.set("SORT", 1);
   c.wait_for("ts", 1);
   c.set("SORT", 0);
-  for (;;) {
-    c.set("MONV", 1);
-    c.wait_for("vh", 1);
-    c.set("MONV", 0);
-    // From fully up, 24 steps leave the pad one pixel above the lid.
-    if (c.hold_for_cycles("DESV", 24)) break;
-    c.set("DESV", 0);
-  }
+  c.set("MONV", 1);
+  c.wait_for("vh", 1);
+  c.set("MONV", 0);
+  // From fully up, 24 steps leave the pad one pixel above the lid.
+  c.hold_for_cycles("DESV", 24);
   c.set("ASPI", 1);
   c.wait_for("vide", 1);
   c.set("MONV", 1);
   c.wait_for("vh", 1);
   c.set("MONV", 0);
+  c.say("couvercle leve");
   c.set("RENT", 1);
 }
 
-void glue_and_cover_one_box(paced_controller& c) {
+void glue_and_cover_one_box(lockstep_controller& c) {
   c.set("DEPOSE", 1);
   c.set("MTA", 1);
   c.set("MT", 1);
@@ -122,9 +130,10 @@ void glue_and_cover_one_box(paced_controller& c) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 3 || std::strcmp(argv[1], "-automemlink") != 0) return 2;
-  paced_controller controller(std::atoi(argv[2]));
+  bool lid_only = argc == 4 && std::strcmp(argv[1], "lid-only") == 0;
+  if (argc != 3 + (lid_only ? 1 : 0) || std::strcmp(argv[argc - 2], "-automemlink") != 0) return 2;
+  lockstep_controller controller(std::atoi(argv[argc - 1]));
   take_lid_onto_pad(controller);
-  glue_and_cover_one_box(controller);
+  if (!lid_only) glue_and_cover_one_box(controller);
   for (;;) controller.next_cycle();
 }
