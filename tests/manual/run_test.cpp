@@ -10,6 +10,7 @@
 #include <FL/Enumerations.H>
 #include <X11/Xlib.h>
 #include <array>
+#include <csignal>
 #include <chrono>
 #include <list>
 #include <memory>
@@ -218,6 +219,29 @@ TEST_F(ManuelOnBlock, TheSimulatorsEndIsAcknowledgedThenManuelExitsCleanly) {
 
   dismiss(message);
   expect_silent_exit();
+}
+
+// Killed outright, a simulator never marks the block ended: manuel learns it from the
+// block's dead creator within two seconds and ends as after a normal end.
+TEST_F(ManuelOnBlock, ASimulatorKilledOutrightIsAcknowledgedAsAnEnd) {
+  ChildProcess simulator({IOSHARE_PEER, "serve", "5000"});
+  ASSERT_TRUE(eventually([&] { return simulator.out_so_far().find("ident=") != std::string::npos; }));
+  const std::string ident = simulator.out_so_far().substr(6, simulator.out_so_far().find('\n') - 6);
+  ASSERT_EQ(screen.find_window("", 0), 0u) << "an untitled window of another run is still on the display";
+  manuel = std::make_unique<ChildProcess>(std::vector<std::string>{MANUEL_PATH, "-automemlink", ident});
+  panel = screen.find_window("manuel", 30);
+  ASSERT_NE(panel, 0u) << "no panel shown; stderr: " << manuel->err_so_far();
+
+  kill(simulator.pid(), SIGKILL);
+  testsupport::Window message = screen.find_window("", 2.5);
+  EXPECT_NE(message, 0u) << "no end message within two seconds";
+  if (message == 0) message = screen.find_window("", 30);
+  ASSERT_NE(message, 0u) << "no message box; stderr: " << manuel->err_so_far();
+  dismiss(message);
+  ProcessResult result = manuel->wait(30);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "ident_mem=" + ident + "\n");
+  shmctl(std::stoi(ident), IPC_RMID, nullptr);
 }
 
 TEST_F(ManuelOnBlock, ThePanelOpensCentredOnThePointer) {
