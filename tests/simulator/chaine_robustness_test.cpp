@@ -75,6 +75,8 @@ LidRun run_lid_to_pad() {
       [&] { return line.chaine.out_so_far().find(lid_lifted) != std::string::npos; }, 60, 20ms);
   kill(line.chaine.pid(), SIGTERM);
   line.chaine.wait(30);
+  // The controller writes its end on the same stream once it has seen chaine's.
+  line.chaine.wait_for_err("controleur: terminaison recue\n", 10);
   run.log = std::regex_replace(line.chaine.err_so_far(), std::regex("ident_mem=[0-9]+\n"), "");
   run.trace = line.chaine.out_so_far();
   run.handed_over_and_lifted = run.handed_over_and_lifted && run.log.find(handed_over) != std::string::npos;
