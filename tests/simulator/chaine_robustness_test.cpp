@@ -78,7 +78,9 @@ LidRun run_lid_to_pad() {
   // The controller writes its end on the same stream once it has seen chaine's.
   line.chaine.wait_for_err("controleur: terminaison recue\n", 10);
   run.log = std::regex_replace(line.chaine.err_so_far(), std::regex("ident_mem=[0-9]+\n"), "");
+  // Up to the lifted lid: the run goes on until the test's signal reaches chaine.
   run.trace = line.chaine.out_so_far();
+  run.trace = run.trace.substr(0, run.trace.find(lid_lifted));
   run.handed_over_and_lifted = run.handed_over_and_lifted && run.log.find(handed_over) != std::string::npos;
   return run;
 }
