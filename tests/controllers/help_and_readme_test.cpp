@@ -1,0 +1,83 @@
+// What a student reads before writing a controller: chaine's help, and the README's
+// signal table, which must be the simulator's own.
+#include <gtest/gtest.h>
+
+#include "process.h"
+#include "controller_launch.h"
+#include "signals.h"
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ProcessResult;
+using testsupport::run_process;
+
+// Without a display and traced: the help must come before the toolkit, the block and
+// the shell are touched.
+TEST(ChaineHelp, PrintsTheUsageAndStartsNothing) {
+  for (const char* option : {"-h", "--help"}) {
+    const std::string trace = ::testing::TempDir() + "chaine_help_trace";
+    ProcessResult r = run_process({"/usr/bin/env", "-i", "/usr/bin/strace", "-f", "-qq", "-o", trace, "-e",
+                                   "trace=shmget,execve,clone,clone3,fork,vfork", CHAINE_PATH, option, "manuel"});
+    EXPECT_EQ(r.status, 0) << option;
+    EXPECT_EQ(r.out, " chaine <controleur>\n\n") << option;
+    EXPECT_EQ(r.err, "") << option;
+    std::string calls = testsupport::read_file(trace);
+    std::remove(trace.c_str());
+    EXPECT_NE(calls.find("execve("), std::string::npos) << "no trace: " << calls;
+    EXPECT_EQ(calls.find("shmget"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find("clone"), std::string::npos) << calls;
+    EXPECT_EQ(calls.find("fork"), std::string::npos) << calls;
+  }
+}
+
+// Only the first argument can ask chaine for help; later ones are the controller's.
+TEST(ChaineHelp, OnlyTheFirstArgumentAsksForHelp) {
+  struct Case {
+    std::vector<const char*> argv;
+    bool help;
+  } cases[] = {{{"chaine", "-h"}, true},         {{"chaine", "--help", "manuel"}, true},
+               {{"chaine", "manuel", "-h"}, false}, {{"chaine", "-help"}, false},
+               {{"chaine", "--h"}, false},        {{"chaine"}, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(help_requested(static_cast<int>(c.argv.size()), c.argv.data()), c.help) << c.argv.back();
+}
+
+struct ReadmeSignal {
+  std::string direction;
+  int index;
+  std::string name;
+};
+
+// The rows of the signal table in the section for controller writers.
+std::vector<ReadmeSignal> readme_signals() {
+  std::ifstream in(README_PATH);
+  std::string line;
+  bool in_section = false;
+  std::vector<ReadmeSignal> rows;
+  const std::regex row(R"(^\| (input|output) (\d+) \| `([^`]+)` \|.*\|$)");
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) in_section = line == "## Writing your own controller";
+    std::smatch m;
+    if (in_section && std::regex_match(line, m, row)) rows.push_back({m[1], std::stoi(m[2]), m[3]});
+  }
+  return rows;
+}
+
+TEST(ReadmeSignalTable, IsTheSimulatorsTableInBlockOrder) {
+  std::vector<ReadmeSignal> rows = readme_signals();
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(signal_count));
+  for (int i = 0; i < signal_count; ++i) {
+    const bool input = i < input_count;
+    EXPECT_EQ(rows[i].direction, input ? "input" : "output") << "row " << i;
+    EXPECT_EQ(rows[i].index, input ? i : i - input_count) << "row " << i;
+    EXPECT_EQ(rows[i].name, table_signaux[i]) << "row " << i;
+  }
+}
+
+}  // namespace
