@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "forms_fixture.h"
 
 #include "process.h"
 
+#include <gtest/gtest.h>
+
 #include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 #include <FL/forms.H>
 #include <FL/x.H>  // after GoogleTest: its macros collide with names of its headers
@@ -61,6 +62,14 @@ void type_text(const std::string& text) {
   testsupport::ProcessResult typed =
       testsupport::run_process({"/usr/bin/xdotool", "type", "--delay", "30", text}, 30);
   EXPECT_EQ(typed.status, 0) << typed.err;
+}
+
+void expect_placed(Fl_Widget* w, Placed p, const std::string& what) {
+  ASSERT_NE(w, nullptr) << what;
+  EXPECT_EQ(w->x(), p.x) << what;
+  EXPECT_EQ(w->y(), p.y) << what;
+  EXPECT_EQ(w->w(), p.w) << what;
+  EXPECT_EQ(w->h(), p.h) << what;
 }
 
 }  // namespace formstest

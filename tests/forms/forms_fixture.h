@@ -45,4 +45,10 @@ void click_in(testsupport::XScreen& screen, Fl_Widget* widget, int dx, int dy);
 // Text typed as on a keyboard into the window under the pointer.
 void type_text(const std::string& text);
 
+// Where a widget must stand, and the check that it does.
+struct Placed {
+  int x, y, w, h;
+};
+void expect_placed(Fl_Widget* w, Placed p, const std::string& what);
+
 }  // namespace formstest

@@ -18,19 +18,10 @@
 
 namespace {
 
+using formstest::expect_placed;
+using formstest::Placed;
+
 using formstest::Script;
-
-struct Placed {
-  int x, y, w, h;
-};
-
-void expect_placed(Fl_Widget* w, Placed p, const std::string& what) {
-  ASSERT_NE(w, nullptr) << what;
-  EXPECT_EQ(w->x(), p.x) << what;
-  EXPECT_EQ(w->y(), p.y) << what;
-  EXPECT_EQ(w->w(), p.w) << what;
-  EXPECT_EQ(w->h(), p.h) << what;
-}
 
 Fl_Widget* heading(Fl_Window* window, const std::string& label) {
   for (int i = 0; i < window->children(); ++i) {

@@ -19,19 +19,10 @@
 
 namespace {
 
+using formstest::expect_placed;
+using formstest::Placed;
+
 using testsupport::rgb_of;
-
-struct Placed {
-  int x, y, w, h;
-};
-
-void expect_placed(Fl_Widget* w, Placed p, const std::string& what) {
-  ASSERT_NE(w, nullptr) << what;
-  EXPECT_EQ(w->x(), p.x) << what;
-  EXPECT_EQ(w->y(), p.y) << what;
-  EXPECT_EQ(w->w(), p.w) << what;
-  EXPECT_EQ(w->h(), p.h) << what;
-}
 
 struct Layout {
   int plus_x, moins_x, browser_x, light_x;
