@@ -1,0 +1,120 @@
+#include "block_recorder.h"
+
+#include "process_watch.h"
+
+#include <chrono>
+#include <cstring>
+#include <sys/shm.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The line lets a controller in lockstep go after a second without an answer.
+constexpr auto kAnswerLimit = std::chrono::seconds(1);
+// How often a wait for the answer looks whether the line went on without it: well
+// within the line's 5 ms pause, so that no cycle passes unseen.
+constexpr int kAnswerSliceMs = 1;
+
+std::int32_t load(const std::int32_t& word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
+
+std::vector<std::string> slot_names(const char (*slots)[ioshare::kNameSlotSize], int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.emplace_back(slots[i], strnlen(slots[i], ioshare::kNameSlotSize));
+  return names;
+}
+
+// The counts as the client read them at attach are in range; read once, like it does.
+int bounded_count(std::int32_t count) { return count < 0 ? 0 : count > ioshare::kMaxSignals ? ioshare::kMaxSignals : count; }
+
+}  // namespace
+
+// The client's attach stores 0 in the output clock. The recorder attaches before the
+// controller is started, and every controller stores that same 0 as it attaches, so
+// the line never sees a clock value that it would not have seen without the recorder.
+std::unique_ptr<block_recorder> block_recorder::attach(int ident_mem, std::string& error) {
+  std::unique_ptr<IOsharemem_client> client = IOsharemem_client::attach(ident_mem, error);
+  if (!client) return nullptr;
+  void* address = shmat(ident_mem, nullptr, SHM_RDONLY);
+  if (address == reinterpret_cast<void*>(-1)) {
+    error = "shmat() en lecture refuse pour ident mem=" + std::to_string(ident_mem) + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  return std::unique_ptr<block_recorder>(
+      new block_recorder(std::move(client), static_cast<const ioshare::SharedBlock*>(address)));
+}
+
+block_recorder::block_recorder(std::unique_ptr<IOsharemem_client> client, const ioshare::SharedBlock* block)
+    : client_(std::move(client)),
+      block_(block),
+      input_names_(slot_names(block->input_names, bounded_count(block->input_count))),
+      output_names_(slot_names(block->output_names, bounded_count(block->output_count))),
+      start_(Clock::now()) {}
+
+block_recorder::~block_recorder() {
+  shmdt(block_);
+  client_->detach();
+}
+
+int block_recorder::next_cycle(int timeout_ms, cycle_sample& sample) {
+  int result = client_->wait_next_cycle(timeout_ms);
+  if (result != 1) return result;
+  sample.time_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
+  const std::int32_t cycle = confirmed_cycle();
+  if (cycle < 0) return -1;
+  sample.cycle = cycle;
+  sample.inputs.resize(input_names_.size());
+  for (std::size_t i = 0; i < input_names_.size(); ++i) sample.inputs[i] = client_->input_is_set(input_names_[i]);
+  sample_answered_outputs(cycle, sample.outputs);
+  return 1;
+}
+
+// The client does not tell which cycle it copied. The clock read after the copy is
+// that cycle when no newer one has been published since, which a copy attempt that
+// finds nothing new proves; otherwise the newer cycle is copied and checked in turn.
+std::int32_t block_recorder::confirmed_cycle() {
+  for (;;) {
+    const std::int32_t cycle = load(block_->input_clock);
+    const int newer = client_->wait_next_cycle(0);
+    if (newer == 0) return cycle;
+    if (newer < 0) return -1;
+  }
+}
+
+bool block_recorder::lockstep_requested() const {
+  const auto* byte = reinterpret_cast<const std::uint8_t*>(block_) + ioshare::kSegmentSize - 1;
+  return __atomic_load_n(byte, __ATOMIC_ACQUIRE) == 1;
+}
+
+// In lockstep the line reads the outputs only once the controller has answered the
+// cycle by moving the output clock: those are the outputs it obeys. The clock the line
+// saw at the publish is known from the last answer; until one has been seen, a clock
+// that does not move before the next publish was already the answer.
+void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int>& outputs) {
+  const std::int32_t first_clock = sample_outputs(outputs);
+  if (!lockstep_requested()) {
+    answer_known_ = false;
+    return;
+  }
+  if (answer_known_ && first_clock != last_answer_) {
+    last_answer_ = first_clock;
+    return;
+  }
+  const Clock::time_point deadline = Clock::now() + kAnswerLimit;
+  while (load(block_->output_clock) == first_clock && load(block_->input_clock) == cycle && Clock::now() < deadline)
+    ioshare::wait_while_equal(&block_->output_clock, static_cast<std::uint32_t>(first_clock), kAnswerSliceMs);
+  if (load(block_->output_clock) != first_clock && load(block_->input_clock) == cycle)
+    last_answer_ = sample_outputs(outputs);
+  else
+    last_answer_ = first_clock;
+  answer_known_ = true;
+}
+
+// The output clock is read first: the outputs read after it are at least those of the
+// answer it counts.
+std::int32_t block_recorder::sample_outputs(std::vector<int>& outputs) {
+  const std::int32_t clock = load(block_->output_clock);
+  outputs.resize(output_names_.size());
+  for (std::size_t i = 0; i < output_names_.size(); ++i) outputs[i] = load(block_->output_values[i]);
+  return clock;
+}
