@@ -37,6 +37,7 @@ std::unique_ptr<block_recorder> block_recorder::attach(int ident_mem, std::strin
   if (!client) return nullptr;
   void* address = shmat(ident_mem, nullptr, SHM_RDONLY);
   if (address == reinterpret_cast<void*>(-1)) {
+    client->detach();
     error = "shmat() en lecture refuse pour ident mem=" + std::to_string(ident_mem) + ": " + std::strerror(errno);
     return nullptr;
   }

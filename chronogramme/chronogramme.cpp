@@ -7,12 +7,15 @@
 #include "process_watch.h"
 #include "vcd_file.h"
 
+#include <memory>
 #include <string>
 
 namespace {
 
-// Nothing else to look at between cycles: the wait only bounds a sleep.
-constexpr int kCycleWaitMs = 1000;
+// A publish can leave a waiter asleep: the line may read the count of waiters before its
+// new clock is seen. Bounding each wait well below the line's 5 ms pause keeps such a
+// lost wake-up from costing a cycle.
+constexpr int kCycleWaitMs = 2;
 
 int refuse(const std::string& line, int status) {
   ioshare::report_line(line);
