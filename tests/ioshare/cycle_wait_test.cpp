@@ -16,8 +16,8 @@ namespace {
 using testsupport::ChildProcess;
 using namespace std::chrono_literals;
 
-// A controller in its own process follows 2,000 cycles published every 2 ms: with
-// the wait it misses none.
+// A controller in its own process follows 2,000 cycles published at the line's pace,
+// one every 5 ms: with the wait it misses none.
 TEST(CycleWait, ControllerWaitingForEachCycleMissesNone) {
   PublishedBlock block({"n", "a"}, {"X"});
   ChildProcess controller({IOSHARE_PEER, "wait-cycles", std::to_string(block.ident()), "2000"});
@@ -25,7 +25,7 @@ TEST(CycleWait, ControllerWaitingForEachCycleMissesNone) {
   for (int n = 1; controller.running() && n < 100000; ++n) {
     block.server.setreset_input(0, n);
     block.server.inputs_go();
-    usleep(2000);
+    usleep(5000);
   }
   testsupport::ProcessResult r = controller.wait(10);
   EXPECT_EQ(r.out, "missed=0\n");
