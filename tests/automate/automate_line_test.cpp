@@ -1,0 +1,110 @@
+// The controller on the simulator's own scene, cycle by cycle in this process: where
+// its parts stand when it lets go of them, and the states that need the operator.
+#include "line_fixture.h"
+
+#include "controller.h"
+#include "line_signals.h"
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace automate;
+
+class AutomateOnLine : public LineTest {
+ protected:
+  // One cycle of the line answered by the controller.
+  void answered_cycle() {
+    controller->receive();
+    write_outputs(*controller, automate.cycle(read_inputs(*controller)));
+    cycles(1);
+  }
+
+  // Cycles until `done`, at most `limit`; false if it never held.
+  template <class Predicate> bool run_until(Predicate done, int limit) {
+    for (int n = 0; n < limit; ++n) {
+      if (done()) return true;
+      answered_cycle();
+      if (HasFatalFailure()) return false;
+    }
+    return done();
+  }
+
+  bool logged(const std::string& text) const { return log.str().find(text) != std::string::npos; }
+  bool said(const std::string& text) const { return said_lines.str().find(text) != std::string::npos; }
+
+  // "DC" held for a few cycles: the jacks are homed and the cycle runs.
+  void start() {
+    atelier.dc_button->value(1);
+    ASSERT_TRUE(run_until([&] { return automate.current_mode() == mode::production; }, 200)) << said_lines.str();
+    atelier.dc_button->value(0);
+  }
+
+  std::ostringstream said_lines;
+  automate::controller automate{said_lines};
+};
+
+TEST_F(AutomateOnLine, LidIsLaidOnTheGlueAndThePressStopsJustAboveIt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  movepart* lid = nullptr;
+  ASSERT_TRUE(run_until(
+      [&] {
+        lid = line->suction_head.part_have_link();
+        return lid != nullptr;
+      },
+      3000));
+  // Taken one pixel under the pad, as it lay on the transfer head.
+  EXPECT_EQ(lid->actual_first_ypos(), 250);
+  EXPECT_EQ(lid->actual_first_xpos(), 386);
+  ASSERT_TRUE(run_until([&] { return logged("ENCOLLAGE !\n"); }, 2000)) << log.str();
+  movepart* box = line->main_belt.part_list().front();
+  movepart* strip = box->part_have_link();
+  ASSERT_NE(strip, nullptr);
+  ASSERT_EQ(strip->part_have_link(), lid) << "the lid went onto this box's glue";
+  EXPECT_EQ(lid->actual_last_ypos(), strip->actual_first_ypos() - 1) << "laid on the glue, not dropped from above";
+
+  ASSERT_TRUE(run_until([&] { return automate.charts().press().active() == P_MONTEE; }, 3000));
+  EXPECT_EQ(input("pb"), 1);
+  EXPECT_EQ(line->press_head.actual_last_ypos(), lid->actual_first_ypos() - 2) << "the press comes down to one pixel above the lid";
+  ASSERT_TRUE(run_until([&] { return logged(" DESTRUCTION\n"); }, 2000)) << log.str();
+  EXPECT_EQ(said_lines.str().find("bloquee"), std::string::npos);
+}
+
+TEST_F(AutomateOnLine, EmptyMagazineIsSaidOnceThenALidAddedCoversTheWaitingBox) {
+  for (movepart* lid : line->lid_magazine) delete lid;
+  line->lid_magazine.clear();
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  const std::string missing =
+      "automate: pas de couvercle sous la ventouse (magasin vide ou panne ventouse): cliquer couvercle\n";
+  ASSERT_TRUE(run_until([&] { return said(missing); }, 4000)) << said_lines.str();
+  EXPECT_EQ(input("p2ok"), 1) << "the box waits under the suction head";
+  ASSERT_TRUE(run_until([&] { return automate.charts().suction().active() == V_ASPIRATION; }, 1000));
+  click(atelier.couvercle_button);
+  ASSERT_TRUE(run_until([&] { return logged("ENCOLLAGE !\n"); }, 3000)) << log.str() << said_lines.str();
+  std::string said_text = said_lines.str();
+  EXPECT_EQ(said_text.find(missing), said_text.rfind(missing)) << said_text;
+  EXPECT_EQ(log.str().find("cap a ete decouple de poussoir_vv\n"), log.str().rfind("cap a ete decouple de poussoir_vv\n"))
+      << "the only lid released is the one glued";
+}
+
+TEST_F(AutomateOnLine, AcEndsTheCycleWithTheBoxGoneAndTheNextBoxStillOnTheFeedBelt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return logged("TRANSFERT\n"); }, 3000));
+  click(atelier.piece_button);
+  atelier.ac_button->value(1);
+  answered_cycle();
+  atelier.ac_button->value(0);
+  ASSERT_TRUE(run_until([&] { return automate.current_mode() == mode::attente_dc; }, 5000)) << said_lines.str();
+  EXPECT_TRUE(logged(" DESTRUCTION\n"));
+  EXPECT_TRUE(line->main_belt.part_list().empty());
+  EXPECT_EQ(line->feed_belt.part_list().size(), 1u);
+  for (int i = 0; i < 20; ++i) answered_cycle();
+  controller->receive();
+  EXPECT_EQ(read_inputs(*controller).pp, false);
+}
+
+}  // namespace
