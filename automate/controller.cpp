@@ -12,6 +12,15 @@ namespace {
 // cycle later still: until then the input may still show the last run-out.
 constexpr int kTimerSettleCycles = 3;
 
+// A lid let go over the glued box under the suction head sticks to its glue where it
+// is; without a box it falls onto the transfer head while that is still out, else to
+// the floor.
+const char* where_the_lid_fell(const line_inputs& in) {
+  if (in.p2ok) return "couvercle colle en l'air sur la boite sous la ventouse";
+  if (!in.te) return "couvercle retombe sur le poussoir de transfert";
+  return "couvercle tombe au sol sous la ventouse";
+}
+
 bool at_rest(const line_inputs& in) { return in.te && in.vh && in.ph && in.b1e && in.b2e && in.b3e; }
 
 }  // namespace
@@ -64,7 +73,7 @@ void controller::enter(mode next) {
 
 void controller::stop_at_once(const line_inputs& in) {
   say(log_, "ARRET D'URGENCE: sorties a 0 jusqu'a INIT");
-  if (mode_ == mode::production && charts_.lid_in_suction(in)) lid_lost("arret d'urgence");
+  if (mode_ == mode::production && charts_.lid_in_suction(in)) lid_lost("arret d'urgence", in);
   mode_ = mode::urgence;
   homed_ = false;
 }
@@ -87,7 +96,7 @@ unsigned controller::home(const line_inputs& in) {
 
 unsigned controller::produce(const line_inputs& in) {
   if (charts_.lid_held() && !in.vide) {
-    lid_lost("panne ventouse");
+    lid_lost("panne ventouse", in);
     mode_ = mode::defaut;
     return 0;
   }
@@ -119,9 +128,9 @@ unsigned controller::watchdog(const line_inputs& in) {
   return arm ? static_cast<unsigned>(TIMER10) : 0u;
 }
 
-void controller::lid_lost(const char* cause) {
-  say(log_, std::string("DEFAUT ") + cause + " a l'etape \"" + charts_.suction().current().name +
-                "\": couvercle lache hors de sa place, ligne arretee");
+void controller::lid_lost(const char* cause, const line_inputs& in) {
+  say(log_, std::string("DEFAUT ") + cause + " a l'etape \"" + charts_.suction().current().name + "\": " +
+                where_the_lid_fell(in) + ", ligne arretee");
   say(log_, "faire: cliquer interv. pour vider la ligne, puis INIT et DC");
   line_to_clear_ = true;
   homed_ = false;

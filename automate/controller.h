@@ -38,7 +38,7 @@ class controller {
   unsigned home(const line_inputs& in);
   unsigned produce(const line_inputs& in);
   unsigned watchdog(const line_inputs& in);
-  void lid_lost(const char* cause);
+  void lid_lost(const char* cause, const line_inputs& in);
 
   std::ostream& log_;
   mode mode_ = mode::attente_dc;

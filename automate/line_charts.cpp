@@ -51,7 +51,7 @@ const step suction_steps[] = {
     /* V_RETOUR_CHARGE */
     {"retour transfert sous le couvercle", ASPI | RENT, "te", {{[](ctx c) { return c.in.te; }, V_DESCENTE}}},
     /* V_DESCENTE */ {"descente couvercle", ASPI | DESV, "vb", {{[](ctx c) { return c.in.vb; }, V_POSE}}},
-    /* V_POSE */ {"pose couvercle", 0, "vide", {{[](ctx c) { return !c.in.vide; }, V_REMONTEE}}},
+    /* V_POSE */ {"pose couvercle", 0, "vide=0", {{[](ctx c) { return !c.in.vide; }, V_REMONTEE}}},
     /* V_REMONTEE */ {"remontee ventouse", MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_DEPART}}},
     /* V_DEPART */ {"depart boite couverte", 0, nullptr, {{[](ctx c) { return !c.in.p2ok; }, V_CHUTE}}},
     /* V_VIDE_HAUT */ {"ventouse en haut sans couvercle", MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_VIDE_RETOUR}}},

@@ -229,7 +229,8 @@ TEST_F(AutomateRun, SuctionFailureWhileALidIsCarriedStopsTheLineUntilClearedInit
   EXPECT_TRUE(std::regex_search(
       chaine.err_so_far(),
       std::regex("automate: DEFAUT panne ventouse a l'etape \"(levee couvercle|retour transfert sous le "
-                 "couvercle|descente couvercle)\": couvercle lache hors de sa place, ligne arretee\n")))
+                 "couvercle|descente couvercle)\": couvercle colle en l'air sur la boite sous la ventouse, ligne "
+                 "arretee\n")))
       << chaine.err_so_far();
   wait_for_an_answer();
   EXPECT_TRUE(all_outputs_zero());

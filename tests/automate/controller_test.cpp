@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller.h"
+#include "process.h"
 
 #include <sstream>
 #include <string>
@@ -133,16 +134,25 @@ TEST_F(ControllerTest, EmergencyStopDuringHomingStopsItToo) {
 struct lost_lid_case {
   const char* name;
   bool line_inputs::*input;  // what the operator does
-  const char* first_line;
+  bool box_under;            // p2ok
+  bool transfer_in;          // te
+  const char* first_lines;
 };
 
 const lost_lid_case lost_lid_cases[] = {
-    {"SuctionFailure", &line_inputs::vide,
-     "automate: DEFAUT panne ventouse a l'etape \"levee couvercle\": couvercle lache hors de sa place, ligne arretee\n"},
-    {"EmergencyStop", &line_inputs::atu,
+    {"SuctionFailure", &line_inputs::vide, true, false,
+     "automate: DEFAUT panne ventouse a l'etape \"levee couvercle\": couvercle colle en l'air sur la boite sous la "
+     "ventouse, ligne arretee\n"},
+    {"EmergencyStop", &line_inputs::atu, true, false,
      "automate: ARRET D'URGENCE: sorties a 0 jusqu'a INIT\n"
-     "automate: DEFAUT arret d'urgence a l'etape \"levee couvercle\": couvercle lache hors de sa place, ligne "
-     "arretee\n"},
+     "automate: DEFAUT arret d'urgence a l'etape \"levee couvercle\": couvercle colle en l'air sur la boite sous "
+     "la ventouse, ligne arretee\n"},
+    {"SuctionFailureOverTheTransferHead", &line_inputs::vide, false, false,
+     "automate: DEFAUT panne ventouse a l'etape \"levee couvercle\": couvercle retombe sur le poussoir de "
+     "transfert, ligne arretee\n"},
+    {"SuctionFailureOverTheFloor", &line_inputs::vide, false, true,
+     "automate: DEFAUT panne ventouse a l'etape \"levee couvercle\": couvercle tombe au sol sous la ventouse, "
+     "ligne arretee\n"},
 };
 
 class LostLid : public ControllerTest, public ::testing::WithParamInterface<lost_lid_case> {};
@@ -151,12 +161,14 @@ TEST_P(LostLid, LineStopsSaysWhatToDoAndRestartsEmptyAfterInitAndDc) {
   ASSERT_NO_FATAL_FAILURE(lid_lifted());
   const std::size_t before = log.str().size();
   bool line_inputs::*input = GetParam().input;
+  in.p2ok = GetParam().box_under;
+  in.te = GetParam().transfer_in;
   in.*input = !(in.*input);
   EXPECT_EQ(cycles(), 0u);
   in.*input = !(in.*input);
   in.vide = false;
   EXPECT_EQ(log.str().substr(before),
-            std::string(GetParam().first_line) + "automate: faire: cliquer interv. pour vider la ligne, puis INIT et DC\n");
+            std::string(GetParam().first_lines) + "automate: faire: cliquer interv. pour vider la ligne, puis INIT et DC\n");
   EXPECT_EQ(press(&line_inputs::dc), 0u);
   EXPECT_EQ(cycles(5), 0u);
 
@@ -238,6 +250,20 @@ TEST_F(ControllerTest, AcStopsTheCycleOnceTheLastBoxHasLeft) {
       << log.str();
   press(&line_inputs::dc);
   EXPECT_EQ(line.current_mode(), mode::production) << "homed already: DC starts at once";
+}
+
+// The controller is started by the simulator; by hand, a wrong command line is refused
+// before anything is attached.
+TEST(AutomateCommandLine, WrongArgumentsPrintTheUsageAndEndWithStatus1) {
+  const std::vector<std::vector<std::string>> wrong = {
+      {AUTOMATE_PATH}, {AUTOMATE_PATH, "-automemlink"}, {AUTOMATE_PATH, "-automemlink", "abc"},
+      {AUTOMATE_PATH, "-automemlink", "0"}, {AUTOMATE_PATH, "-automemlink", "12x"}, {AUTOMATE_PATH, "-h"},
+      {AUTOMATE_PATH, "-automemlink", "99999999999"}};
+  for (const std::vector<std::string>& argv : wrong) {
+    testsupport::ProcessResult r = testsupport::run_process(argv, 10);
+    EXPECT_EQ(r.status, 1) << argv.back();
+    EXPECT_EQ(r.err, "usage: automate -automemlink <ident_mem>\n") << argv.back();
+  }
 }
 
 }  // namespace
