@@ -104,6 +104,22 @@ TEST_F(InstalledPrefix, PythonImportsTheInstalledModule) {
   EXPECT_EQ(r.out, installed->prefix + "/" PYTHON_DIR "/ioshare.py\n");
 }
 
+// pip builds the module with the backend at hand and nothing from the index. It builds
+// in the source folder, so from a copy.
+TEST_F(InstalledPrefix, PipInstallsTheModuleWithoutDownloading) {
+  const std::string source = installed->work + "/python";
+  std::filesystem::create_directories(source);
+  for (const char* file : {"pyproject.toml", "ioshare.py"})
+    std::filesystem::copy_file(PYTHON_SOURCE_DIR "/" + std::string(file), source + "/" + file);
+  ProcessResult pip = run_process({PYTHON, "-m", "pip", "install", "--quiet", "--no-index", "--no-build-isolation",
+                                   "--no-deps", "--target", installed->work + "/site", source},
+                                  300);
+  ASSERT_EQ(pip.status, 0) << pip.out << pip.err;
+  ProcessResult r = run_process({"/usr/bin/env", "PYTHONPATH=" + installed->work + "/site", PYTHON, "-B", "-c",
+                                 "import ioshare; print(ioshare.__file__)"});
+  EXPECT_EQ(r.out, installed->work + "/site/ioshare.py\n") << r.err;
+}
+
 // The running program `path` among the processes this one adopted, -1 when none.
 pid_t adopted(const std::string& path) {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -168,11 +184,13 @@ TEST_P(ExampleUnderChaine, BoxIsHeldAtStationOneThenLeavesTheLine) {
   ASSERT_NE(line, 0u) << chaine.err_so_far();
   testsupport::click(screen, line, 760, 485);  // piece
   ASSERT_TRUE(chaine.wait_for_err(kClamped, 120)) << chaine.err_so_far();
+  // Held, the box spans x = 286 to 336: its middle is yellow, the belt just past it is not.
   const testsupport::Rgb box = testsupport::rgb_of(FL_YELLOW);
-  EXPECT_EQ(screen.pixel(line, 336, 470), box);
+  auto held_at_station_1 = [&] { return screen.pixel(line, 311, 470) == box && screen.pixel(line, 346, 470) != box; };
+  EXPECT_TRUE(held_at_station_1());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   if (chaine.err_so_far().find(kReleased) == std::string::npos) {
-    EXPECT_EQ(screen.pixel(line, 336, 470), box) << "the box left station 1 while clamped";
+    EXPECT_TRUE(held_at_station_1()) << "the box left station 1 while clamped";
   }
   ASSERT_TRUE(chaine.wait_for_err(" DESTRUCTION\n", 120)) << chaine.err_so_far();
   testsupport::click(screen, line, 860, 525);  // quit
