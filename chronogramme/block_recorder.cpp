@@ -2,6 +2,7 @@
 
 #include "process_watch.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <sys/shm.h>

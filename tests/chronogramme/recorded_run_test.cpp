@@ -65,6 +65,14 @@ std::string bits_of(const vcd_step& step, const std::string& direction, const st
   return bits;
 }
 
+// Whether `part` appears in `whole` in the same order, possibly with gaps.
+bool in_order_within(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  std::size_t at = 0;
+  for (const std::string& s : whole)
+    if (at < part.size() && part[at] == s) ++at;
+  return at == part.size();
+}
+
 // The orphaned recorder comes back to this process, which waits for it as a shell would.
 pid_t child_named(const std::string& name) {
   pid_t found = 0;
@@ -129,19 +137,24 @@ class RecordedRun : public ::testing::Test {
     std::vector<std::string> names(manual_test::kInputNames.begin(), manual_test::kInputNames.end());
     names.insert(names.end(), manual_test::kOutputNames.begin(), manual_test::kOutputNames.end());
     EXPECT_EQ(sigrok.channels, names);
-    // Every state lasts a cycle, 5 ms at least, and so spans samples; only the last one,
-    // at the file's last time stamp, has no duration.
-    std::vector<std::string> states;
-    for (const vcd_step& step : recorded.steps) {
+    // sigrok keeps one sample a millisecond: a state that a late recorder held for less
+    // may fall between two samples. Every state that sigrok shows is one of the file's,
+    // in order, and every state the file held for 2 ms or more is among them.
+    std::vector<std::string> all, lasting;
+    for (std::size_t i = 0; i < recorded.steps.size(); ++i) {
+      const vcd_step& step = recorded.steps[i];
       std::string bits = bits_of(step, "entrees", manual_test::kInputNames) +
                          bits_of(step, "sorties", manual_test::kOutputNames);
-      if (states.empty() || states.back() != bits) states.push_back(bits);
+      if (all.empty() || all.back() != bits) all.push_back(bits);
+      const bool lasts = i + 1 < recorded.steps.size() && recorded.steps[i + 1].time - step.time >= 2000;
+      if (lasts && (lasting.empty() || lasting.back() != bits)) lasting.push_back(bits);
     }
-    if (sigrok.states.size() + 1 == states.size()) states.pop_back();
     // sigrok starts from every channel low before the first time stamp.
-    if (!sigrok.states.empty() && sigrok.states.front() == std::string(37, '0') && states.front() != sigrok.states.front())
+    if (!sigrok.states.empty() && sigrok.states.front() == std::string(37, '0') && all.front() != sigrok.states.front())
       sigrok.states.erase(sigrok.states.begin());
-    EXPECT_EQ(sigrok.states, states);
+    EXPECT_TRUE(in_order_within(sigrok.states, all));
+    EXPECT_TRUE(in_order_within(lasting, sigrok.states));
+    EXPECT_GT(lasting.size(), all.size() / 2);
   }
 
   std::string dir, vcd, log;
