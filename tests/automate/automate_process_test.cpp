@@ -8,6 +8,7 @@
 #include "shared_block.h"
 #include "xscreen.h"
 
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -254,22 +255,30 @@ TEST_F(AutomateRun, SuctionFailureWhileALidIsCarriedStopsTheLineUntilClearedInit
 }
 
 // The controller answers every cycle before the line moves on: with the clicks given
-// at the same events of the line, two runs write the same log, line for line.
-TEST(AutomateRuns, SameClicksGiveTheSameLog) {
+// at the same events of the line, two runs write the same log, line for line, also
+// when the second shares the processor with a busy loop.
+TEST(AutomateRuns, SameClicksGiveTheSameLogUnderLoad) {
+  class two_boxes : public AutomateRun {
+   public:
+    void TestBody() override {}
+    std::string run() {
+      SetUp();
+      if (HasFatalFailure()) return "";
+      hold(dc_button);
+      feed_boxes_and_wait_until_removed(2);
+      return log_after_quit();
+    }
+  };
   std::string logs[2];
-  for (std::string& log : logs) {
-    class two_boxes : public AutomateRun {
-     public:
-      void TestBody() override {}
-      std::string run() {
-        SetUp();
-        if (HasFatalFailure()) return "";
-        hold(dc_button);
-        feed_boxes_and_wait_until_removed(2);
-        return log_after_quit();
+  for (int i = 0; i < 2; ++i) {
+    std::atomic<bool> loaded{i == 1};
+    std::thread busy([&] {
+      while (loaded) {
       }
-    } run;
-    log = run.run();
+    });
+    logs[i] = two_boxes().run();
+    loaded = false;
+    busy.join();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
   }
   EXPECT_EQ(logs[0], logs[1]);
