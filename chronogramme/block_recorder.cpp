@@ -62,25 +62,12 @@ int block_recorder::next_cycle(int timeout_ms, cycle_sample& sample) {
   int result = client_->wait_next_cycle(timeout_ms);
   if (result != 1) return result;
   sample.time_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
-  const std::int32_t cycle = confirmed_cycle();
-  if (cycle < 0) return -1;
+  const std::int32_t cycle = client_->copied_cycle();
   sample.cycle = cycle;
   sample.inputs.resize(input_names_.size());
   for (std::size_t i = 0; i < input_names_.size(); ++i) sample.inputs[i] = client_->input_is_set(input_names_[i]);
   sample_answered_outputs(cycle, sample.outputs);
   return 1;
-}
-
-// The client does not tell which cycle it copied. The clock read after the copy is
-// that cycle when no newer one has been published since, which a copy attempt that
-// finds nothing new proves; otherwise the newer cycle is copied and checked in turn.
-std::int32_t block_recorder::confirmed_cycle() {
-  for (;;) {
-    const std::int32_t cycle = load(block_->input_clock);
-    const int newer = client_->wait_next_cycle(0);
-    if (newer == 0) return cycle;
-    if (newer < 0) return -1;
-  }
 }
 
 bool block_recorder::lockstep_requested() const {

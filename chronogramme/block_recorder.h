@@ -41,7 +41,6 @@ class block_recorder {
   std::int32_t last_answer_ = 0;
   std::chrono::steady_clock::time_point start_;  // time 0 of the recording
 
-  std::int32_t confirmed_cycle();
   bool lockstep_requested() const;
   void sample_answered_outputs(std::int32_t cycle, std::vector<int>& outputs);
   std::int32_t sample_outputs(std::vector<int>& outputs);

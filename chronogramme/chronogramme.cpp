@@ -12,10 +12,8 @@
 
 namespace {
 
-// A publish can leave a waiter asleep: the line may read the count of waiters before its
-// new clock is seen. Bounding each wait well below the line's 5 ms pause keeps such a
-// lost wake-up from costing a cycle.
-constexpr int kCycleWaitMs = 2;
+// A wait that runs out only brings the loop round again: the end of the line comes as -1.
+constexpr int kCycleWaitMs = 1000;
 
 int refuse(const std::string& line, int status) {
   ioshare::report_line(line);

@@ -135,7 +135,9 @@ void IOsharemem_server::setreset_input(int index, int value) {
 
 void IOsharemem_server::inputs_go() {
   const std::int32_t clock_before_publish = load(block->output_clock);
-  store(block->input_clock, ioshare::next_input_clock(load(block->input_clock)));
+  // Sequentially consistent, as the waiter's count and its sleep are: either this
+  // publish sees the waiter counted and wakes it, or its sleep sees the new clock.
+  __atomic_store_n(&block->input_clock, ioshare::next_input_clock(load(block->input_clock)), __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&block->cycle_waiters, __ATOMIC_SEQ_CST) != 0) ioshare::wake_all(futex_word(block->input_clock));
   watch_controller();
   if (controller_attached && lockstep_requested(*block)) await_answer(clock_before_publish);

@@ -74,6 +74,8 @@ class IOsharemem_client {
   // ran out, -1 the simulator has ended or died.
   int wait_next_cycle(int timeout_ms);
   int input_is_set(const std::string& name);
+  // The input cycle of the snapshot: the input clock as copied with it.
+  int copied_cycle() const { return last_clock; }
   void setreset_output(const std::string& name, int value);
   // Advances the output clock: in lockstep, the answer to the cycle last received.
   void outputs_refresh();
