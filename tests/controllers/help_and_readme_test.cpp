@@ -18,11 +18,11 @@ using testsupport::ProcessResult;
 using testsupport::run_process;
 
 // Without a display and traced: the help must come before the toolkit, the block and
-// the shell are touched.
+// the shell are touched. (The leak checker of the sanitizer build cannot run traced.)
 TEST(ChaineHelp, PrintsTheUsageAndStartsNothing) {
   for (const char* option : {"-h", "--help"}) {
     const std::string trace = ::testing::TempDir() + "chaine_help_trace";
-    ProcessResult r = run_process({"/usr/bin/env", "-i", "/usr/bin/strace", "-f", "-qq", "-o", trace, "-e",
+    ProcessResult r = run_process({"/usr/bin/env", "-i", "ASAN_OPTIONS=detect_leaks=0", "/usr/bin/strace", "-f", "-qq", "-o", trace, "-e",
                                    "trace=shmget,execve,clone,clone3,fork,vfork", CHAINE_PATH, option, "manuel"});
     EXPECT_EQ(r.status, 0) << option;
     EXPECT_EQ(r.out, " chaine <controleur>\n\n") << option;
