@@ -1,6 +1,8 @@
 // automate: the reference controller of the gluing line, started by the simulator as
 // `chaine automate`. It answers every cycle in lockstep, so that the same clicks give
-// the same run on any machine and under any load.
+// the same run on any machine and under any load. Its charts move on what it sees of the
+// line, never on a count of cycles since it attached: the line has run for a while by
+// then, and nothing moves before "DC".
 #include "IOshare.h"
 #include "controller.h"
 #include "line_signals.h"

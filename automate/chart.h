@@ -47,11 +47,11 @@ class chart {
   bool timer_strikes();
 
  private:
-  const step* steps_;
-  int active_;
-  int cycles_ = 0;
-  int belt_cycles_ = 0;
-  int strikes_ = 0;
+  const step* steps_;    // the chart's table, indexed by step
+  int active_;           // the one active step
+  int cycles_ = 0;       // cycles answered since it became active
+  int belt_cycles_ = 0;  // of those, the ones in which the main belt ran
+  int strikes_ = 0;      // strikes of the timer seen while it waits
 };
 
 }  // namespace automate

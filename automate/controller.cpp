@@ -27,7 +27,8 @@ bool at_rest(const line_inputs& in) { return in.te && in.vh && in.ph && in.b1e &
 
 const step homing_steps[] = {
     /* H_RETOUR */
-    {"initialisation", RENT | MONV | MONP, "te vh ph b1e b2e b3e", {{[](const chart_context& c) { return at_rest(c.in); }, H_FAITE}}},
+    {"initialisation", RENT | MONV | MONP, "te vh ph b1e b2e b3e",
+     {{[](const chart_context& c) { return at_rest(c.in); }, H_FAITE}}},
     /* H_FAITE */ {"initialisation faite", 0, nullptr, {}},
 };
 

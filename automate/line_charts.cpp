@@ -25,7 +25,8 @@ constexpr int kEvacuationBeltCycles = 100;
 const step entry_steps[] = {
     /* E_ATTENTE */ {"attente entree", 0, nullptr, {{[](ctx c) { return !c.ending; }, E_AMENAGE}}},
     /* E_AMENAGE */
-    {"amenage boite", MTA, nullptr, {{[](ctx c) { return c.in.pp; }, E_ENTREE}, {[](ctx c) { return c.ending; }, E_ATTENTE}}},
+    {"amenage boite", MTA, nullptr,
+     {{[](ctx c) { return c.in.pp; }, E_ENTREE}, {[](ctx c) { return c.ending; }, E_ATTENTE}}},
     /* E_ENTREE */ {"entree boite", 0, nullptr, {{[](ctx c) { return !c.in.pp && !c.in.p1ok; }, E_VERS_COLLE}}},
     /* E_VERS_COLLE */ {"boite vers encollage", 0, nullptr, {{[](ctx c) { return c.in.p1ok; }, E_ATTENTE}}},
 };
@@ -38,7 +39,8 @@ const step glue_steps[] = {
 
 const step suction_steps[] = {
     /* V_RETOUR */ {"retour transfert", RENT, "te", {{[](ctx c) { return c.in.te; }, V_CHUTE}}},
-    /* V_CHUTE */ {"chute couvercle", 0, nullptr, {{[](ctx c) { return c.cycles_in_step >= kLidDropCycles; }, V_SORTIE}}},
+    /* V_CHUTE */
+    {"chute couvercle", 0, nullptr, {{[](ctx c) { return c.cycles_in_step >= kLidDropCycles; }, V_SORTIE}}},
     /* V_SORTIE */ {"sortie transfert", SORT, "ts", {{[](ctx c) { return c.in.ts; }, V_HAUT}}},
     /* V_HAUT */ {"ventouse en haut", MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_APPROCHE}}},
     /* V_APPROCHE */
@@ -46,7 +48,8 @@ const step suction_steps[] = {
     /* V_PRET */ {"couvercle pret", 0, nullptr, {{[](ctx c) { return c.in.p2ok; }, V_ASPIRATION}}},
     /* V_ASPIRATION */
     {"aspiration", ASPI, nullptr,
-     {{[](ctx c) { return c.in.vide; }, V_LEVEE}, {[](ctx c) { return c.cycles_in_step >= kSuctionCycles; }, V_VIDE_HAUT}}},
+     {{[](ctx c) { return c.in.vide; }, V_LEVEE},
+      {[](ctx c) { return c.cycles_in_step >= kSuctionCycles; }, V_VIDE_HAUT}}},
     /* V_LEVEE */ {"levee couvercle", ASPI | MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_RETOUR_CHARGE}}},
     /* V_RETOUR_CHARGE */
     {"retour transfert sous le couvercle", ASPI | RENT, "te", {{[](ctx c) { return c.in.te; }, V_DESCENTE}}},
@@ -54,8 +57,10 @@ const step suction_steps[] = {
     /* V_POSE */ {"pose couvercle", 0, "vide=0", {{[](ctx c) { return !c.in.vide; }, V_REMONTEE}}},
     /* V_REMONTEE */ {"remontee ventouse", MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_DEPART}}},
     /* V_DEPART */ {"depart boite couverte", 0, nullptr, {{[](ctx c) { return !c.in.p2ok; }, V_CHUTE}}},
-    /* V_VIDE_HAUT */ {"ventouse en haut sans couvercle", MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_VIDE_RETOUR}}},
-    /* V_VIDE_RETOUR */ {"retour transfert sans couvercle", RENT, "te", {{[](ctx c) { return c.in.te; }, V_VIDE_ATTENTE}}},
+    /* V_VIDE_HAUT */
+    {"ventouse en haut sans couvercle", MONV, "vh", {{[](ctx c) { return c.in.vh; }, V_VIDE_RETOUR}}},
+    /* V_VIDE_RETOUR */
+    {"retour transfert sans couvercle", RENT, "te", {{[](ctx c) { return c.in.te; }, V_VIDE_ATTENTE}}},
     /* V_VIDE_ATTENTE */
     {"attente couvercle", 0, nullptr, {{[](ctx c) { return c.cycles_in_step >= kLidRefillCycles; }, V_SORTIE}}},
 };

@@ -67,7 +67,8 @@ TEST_F(AutomateOnLine, LidIsLaidOnTheGlueAndThePressStopsJustAboveIt) {
 
   ASSERT_TRUE(run_until([&] { return automate.charts().press().active() == P_MONTEE; }, 3000));
   EXPECT_EQ(input("pb"), 1);
-  EXPECT_EQ(line->press_head.actual_last_ypos(), lid->actual_first_ypos() - 2) << "the press comes down to one pixel above the lid";
+  EXPECT_EQ(line->press_head.actual_last_ypos(), lid->actual_first_ypos() - 2)
+      << "the press comes down to one pixel above the lid";
   ASSERT_TRUE(run_until([&] { return logged(" DESTRUCTION\n"); }, 2000)) << log.str();
   EXPECT_EQ(said_lines.str().find("bloquee"), std::string::npos);
 }
@@ -86,8 +87,8 @@ TEST_F(AutomateOnLine, EmptyMagazineIsSaidOnceThenALidAddedCoversTheWaitingBox) 
   ASSERT_TRUE(run_until([&] { return logged("ENCOLLAGE !\n"); }, 3000)) << log.str() << said_lines.str();
   std::string said_text = said_lines.str();
   EXPECT_EQ(said_text.find(missing), said_text.rfind(missing)) << said_text;
-  EXPECT_EQ(log.str().find("cap a ete decouple de poussoir_vv\n"), log.str().rfind("cap a ete decouple de poussoir_vv\n"))
-      << "the only lid released is the one glued";
+  const std::string released = "cap a ete decouple de poussoir_vv\n";
+  EXPECT_EQ(log.str().find(released), log.str().rfind(released)) << "the only lid released is the one glued";
 }
 
 TEST_F(AutomateOnLine, AcEndsTheCycleWithTheBoxGoneAndTheNextBoxStillOnTheFeedBelt) {

@@ -168,7 +168,8 @@ TEST_P(LostLid, LineStopsSaysWhatToDoAndRestartsEmptyAfterInitAndDc) {
   in.*input = !(in.*input);
   in.vide = false;
   EXPECT_EQ(log.str().substr(before),
-            std::string(GetParam().first_lines) + "automate: faire: cliquer interv. pour vider la ligne, puis INIT et DC\n");
+            std::string(GetParam().first_lines) +
+                "automate: faire: cliquer interv. pour vider la ligne, puis INIT et DC\n");
   EXPECT_EQ(press(&line_inputs::dc), 0u);
   EXPECT_EQ(cycles(5), 0u);
 
