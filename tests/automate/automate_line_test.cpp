@@ -5,6 +5,8 @@
 #include "controller.h"
 #include "line_signals.h"
 
+#include <FL/Enumerations.H>
+
 #include <sstream>
 #include <string>
 
@@ -106,6 +108,26 @@ TEST_F(AutomateOnLine, AcEndsTheCycleWithTheBoxGoneAndTheNextBoxStillOnTheFeedBe
   for (int i = 0; i < 20; ++i) answered_cycle();
   controller->receive();
   EXPECT_EQ(read_inputs(*controller).pp, false);
+}
+
+// The line's own 10-second timer, on the clock these tests set: a transfer jack that
+// runs into a part left in its way never reaches "ts".
+TEST_F(AutomateOnLine, StuckStepIsNamedOnceTheTimerHasStruckTwiceInIt) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  movepart obstacle(line->part_registry, line->window(), line->background());
+  obstacle.add(370, 250, 10, 10, FL_BLACK);
+  ASSERT_TRUE(run_until([&] { return automate.charts().suction().active() == V_SORTIE; }, 500));
+  const std::string stuck = "automate: etape \"sortie transfert\" bloquee: ts attendu depuis plus de 10 s\n";
+  for (int strike = 0; strike < 2; ++strike) {
+    EXPECT_FALSE(said(stuck)) << said_lines.str();
+    test_seconds += 11;
+    for (int i = 0; i < 20; ++i) answered_cycle();
+  }
+  EXPECT_TRUE(said(stuck)) << said_lines.str();
+  const std::string said_text = said_lines.str();
+  EXPECT_EQ(said_text.find("bloquee"), said_text.rfind("bloquee")) << "named once:\n" << said_text;
+  EXPECT_EQ(automate.charts().suction().active(), V_SORTIE);
+  EXPECT_EQ(input("ts"), 0);
 }
 
 }  // namespace
