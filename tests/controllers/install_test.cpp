@@ -52,6 +52,8 @@ struct Installed {
            "PYTHONPATH=" + prefix + "/" PYTHON_DIR,
            "HOME=" + work,
            std::string("DISPLAY=") + (display ? display : "")};
+    // The display's credentials belong to the user's session, not to the build tree.
+    if (const char* authority = std::getenv("XAUTHORITY")) env.push_back(std::string("XAUTHORITY=") + authority);
     install = run_process({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix}, 120);
   }
   ~Installed() { std::filesystem::remove_all(std::filesystem::path(prefix).parent_path()); }
