@@ -91,7 +91,6 @@ TEST(DeadProcess, ClientSeesASimulatorKilledInsideTheLockEnd) {
             "IOshare: verrou repris au processus " + std::to_string(simulator.pid()) + " disparu\n");
   EXPECT_EQ(client.receive(), -1) << "the end is for good";
   EXPECT_EQ(client.wait_next_cycle(1000), -1);
-  shmctl(number_after(simulator.out_so_far(), "ident="), IPC_RMID, nullptr);
 }
 
 // An ended simulator the client never took the lock from: the wait for the next cycle
@@ -106,7 +105,6 @@ TEST(DeadProcess, WaitingClientTellsASilentSimulatorFromADeadOne) {
   EXPECT_EQ(client.wait_next_cycle(1500), 0) << "stopped, not dead";
   kill(simulator.pid(), SIGKILL);
   within(3000ms, [&] { EXPECT_EQ(client.wait_next_cycle(10000), -1); }, "the client");
-  shmctl(ident, IPC_RMID, nullptr);
 }
 
 }  // namespace

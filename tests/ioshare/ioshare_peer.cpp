@@ -70,6 +70,8 @@ int serve(int period_us, bool stop_in_lock) {
   std::list<std::string> in{"n", "a"};
   std::list<std::string> out{"X"};
   IOsharemem_server server(in, out);
+  // Killed by the tests, it must leave no segment behind, as chaine does not.
+  server.mark_for_removal();
   std::cout << "ident=" << server.memory_ident() << std::endl;
   for (int n = 1; !stop_in_lock || n <= 10; ++n) {
     server.setreset_input(0, n);

@@ -241,7 +241,6 @@ TEST_F(ManuelOnBlock, ASimulatorKilledOutrightIsAcknowledgedAsAnEnd) {
   ProcessResult result = manuel->wait(30);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "ident_mem=" + ident + "\n");
-  shmctl(std::stoi(ident), IPC_RMID, nullptr);
 }
 
 TEST_F(ManuelOnBlock, ThePanelOpensCentredOnThePointer) {
