@@ -19,15 +19,6 @@ constexpr int kAnswerSliceMs = 1;
 
 std::int32_t load(const std::int32_t& word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
 
-std::vector<std::string> slot_names(const char (*slots)[ioshare::kNameSlotSize], int count) {
-  std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) names.emplace_back(slots[i], strnlen(slots[i], ioshare::kNameSlotSize));
-  return names;
-}
-
-// The counts as the client read them at attach are in range; read once, like it does.
-int bounded_count(std::int32_t count) { return count < 0 ? 0 : count > ioshare::kMaxSignals ? ioshare::kMaxSignals : count; }
-
 }  // namespace
 
 // The client's attach stores 0 in the output clock. The recorder attaches before the
@@ -49,8 +40,6 @@ std::unique_ptr<block_recorder> block_recorder::attach(int ident_mem, std::strin
 block_recorder::block_recorder(std::unique_ptr<IOsharemem_client> client, const ioshare::SharedBlock* block)
     : client_(std::move(client)),
       block_(block),
-      input_names_(slot_names(block->input_names, bounded_count(block->input_count))),
-      output_names_(slot_names(block->output_names, bounded_count(block->output_count))),
       start_(Clock::now()) {}
 
 block_recorder::~block_recorder() {
@@ -64,15 +53,11 @@ int block_recorder::next_cycle(int timeout_ms, cycle_sample& sample) {
   sample.time_us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
   const std::int32_t cycle = client_->copied_cycle();
   sample.cycle = cycle;
-  sample.inputs.resize(input_names_.size());
-  for (std::size_t i = 0; i < input_names_.size(); ++i) sample.inputs[i] = client_->input_is_set(input_names_[i]);
+  const std::vector<std::string>& inputs = input_names();
+  sample.inputs.resize(inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) sample.inputs[i] = client_->input_is_set(inputs[i]);
   sample_answered_outputs(cycle, sample.outputs);
   return 1;
-}
-
-bool block_recorder::lockstep_requested() const {
-  const auto* byte = reinterpret_cast<const std::uint8_t*>(block_) + ioshare::kSegmentSize - 1;
-  return __atomic_load_n(byte, __ATOMIC_ACQUIRE) == 1;
 }
 
 // In lockstep the line reads the outputs only once the controller has answered the
@@ -81,7 +66,7 @@ bool block_recorder::lockstep_requested() const {
 // that does not move before the next publish was already the answer.
 void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int>& outputs) {
   const std::int32_t first_clock = sample_outputs(outputs);
-  if (!lockstep_requested()) {
+  if (!ioshare::lockstep_requested(*block_)) {
     answer_known_ = false;
     return;
   }
@@ -103,7 +88,7 @@ void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int
 // answer it counts.
 std::int32_t block_recorder::sample_outputs(std::vector<int>& outputs) {
   const std::int32_t clock = load(block_->output_clock);
-  outputs.resize(output_names_.size());
-  for (std::size_t i = 0; i < output_names_.size(); ++i) outputs[i] = load(block_->output_values[i]);
+  outputs.resize(output_names().size());
+  for (std::size_t i = 0; i < output_names().size(); ++i) outputs[i] = load(block_->output_values[i]);
   return clock;
 }

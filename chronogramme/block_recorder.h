@@ -19,8 +19,8 @@ class block_recorder {
   block_recorder(const block_recorder&) = delete;
   block_recorder& operator=(const block_recorder&) = delete;
 
-  const std::vector<std::string>& input_names() const { return input_names_; }
-  const std::vector<std::string>& output_names() const { return output_names_; }
+  const std::vector<std::string>& input_names() const { return client_->published_inputs(); }
+  const std::vector<std::string>& output_names() const { return client_->published_outputs(); }
 
   // Waits at most `timeout_ms` for the next cycle: 1 it was sampled into `sample`
   // (its time counted from the attach), 0 the time ran out, -1 the simulator has ended.
@@ -33,15 +33,12 @@ class block_recorder {
   // controller does; the block itself is only read, through a mapping of its own.
   std::unique_ptr<IOsharemem_client> client_;
   const ioshare::SharedBlock* block_;
-  std::vector<std::string> input_names_;
-  std::vector<std::string> output_names_;
   // In lockstep: the output clock after the controller's last answer, once one has been
   // seen; the line waits for it to move again before it reads the next cycle's outputs.
   bool answer_known_ = false;
   std::int32_t last_answer_ = 0;
   std::chrono::steady_clock::time_point start_;  // time 0 of the recording
 
-  bool lockstep_requested() const;
   void sample_answered_outputs(std::int32_t cycle, std::vector<int>& outputs);
   std::int32_t sample_outputs(std::vector<int>& outputs);
 };

@@ -72,6 +72,12 @@ bool slot_matches(const char* slot, const std::string& name) {
 
 bool valid_count(std::int32_t count) { return count >= 0 && count <= ioshare::kMaxSignals; }
 
+std::vector<std::string> slot_names(const char (*slots)[ioshare::kNameSlotSize], int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.emplace_back(slots[i], strnlen(slots[i], ioshare::kNameSlotSize));
+  return names;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // A controller in lockstep that leaves a cycle unanswered this long is let go.
@@ -83,9 +89,13 @@ constexpr int kWaitSliceMs = 250;
 
 const void* futex_word(const std::int32_t& word) { return &word; }
 
+// Rounded up, so that a wait never ends before its deadline.
+long long milliseconds_until(Clock::time_point deadline) {
+  return std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+}
+
 std::uint32_t as_futex_value(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
-bool lockstep_requested(SharedBlock& block) { return __atomic_load_n(ioshare::lockstep_byte(block), __ATOMIC_ACQUIRE) == 1; }
 
 }  // namespace
 
@@ -140,7 +150,7 @@ void IOsharemem_server::inputs_go() {
   __atomic_store_n(&block->input_clock, ioshare::next_input_clock(load(block->input_clock)), __ATOMIC_SEQ_CST);
   if (__atomic_load_n(&block->cycle_waiters, __ATOMIC_SEQ_CST) != 0) ioshare::wake_all(futex_word(block->input_clock));
   watch_controller();
-  if (controller_attached && lockstep_requested(*block)) await_answer(clock_before_publish);
+  if (controller_attached && ioshare::lockstep_requested(*block)) await_answer(clock_before_publish);
 }
 
 // The server's own attachment is one; any beyond it is a controller. A controller
@@ -169,7 +179,7 @@ void IOsharemem_server::await_answer(std::int32_t clock_before_publish) {
   }
   const Clock::time_point deadline = Clock::now() + kAnswerLimit;
   while (load(block->output_clock) == clock_before_publish) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const long long left = milliseconds_until(deadline);
     if (left <= 0) {
       ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " +
                            std::to_string(load(block->input_clock)) + " en 1 s, la ligne continue sans l'attendre");
@@ -252,14 +262,19 @@ std::string IOsharemem_client::attach_block() {
   void* address = shmat(segment_ident, nullptr, 0);
   if (address == reinterpret_cast<void*>(-1)) return std::strerror(errno);
   auto* attached = static_cast<SharedBlock*>(address);
-  if (!valid_count(attached->input_count) || !valid_count(attached->output_count)) {
+  // Read once: the values checked are the values used, whatever a peer writes meanwhile.
+  const std::int32_t inputs = load(attached->input_count);
+  const std::int32_t outputs = load(attached->output_count);
+  if (!valid_count(inputs) || !valid_count(outputs)) {
     shmdt(address);
     return "nombres de signaux hors de 0 a " + std::to_string(ioshare::kMaxSignals);
   }
   block = attached;
   store(block->output_clock, 0);
-  input_count = block->input_count;
-  output_count = block->output_count;
+  input_count = inputs;
+  output_count = outputs;
+  input_names = slot_names(block->input_names, input_count);
+  output_names = slot_names(block->output_names, output_count);
   snapshot.assign(input_count, 0);
   return "";
 }
@@ -291,7 +306,7 @@ int IOsharemem_client::wait_next_cycle(int timeout_ms) {
       return 1;
     }
     if (simulator_gone()) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const long long left = milliseconds_until(deadline);
     if (left <= 0) return 0;
     // Counted before the clock is read again by the futex, so that a publish either sees
     // this waiter and wakes it, or the wait sees the new clock and returns at once.
@@ -319,6 +334,8 @@ bool IOsharemem_client::simulator_gone() {
   return simulator_died;
 }
 
+bool IOsharemem_client::sharing_ended() const { return load(block->input_clock) < 0; }
+
 int IOsharemem_client::input_is_set(const std::string& name) {
   int value = 0;
   for (int i = 0; i < input_count; ++i)
@@ -337,7 +354,7 @@ void IOsharemem_client::outputs_refresh() {
     // Counted in unsigned arithmetic: it wraps instead of overflowing.
     store(block->output_clock, static_cast<std::int32_t>(as_futex_value(load(block->output_clock)) + 1u));
   }
-  if (lockstep_requested(*block)) ioshare::wake_all(futex_word(block->output_clock));
+  if (ioshare::lockstep_requested(*block)) ioshare::wake_all(futex_word(block->output_clock));
 }
 
 void IOsharemem_client::request_lockstep(bool on) {

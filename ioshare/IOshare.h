@@ -76,6 +76,12 @@ class IOsharemem_client {
   int input_is_set(const std::string& name);
   // The input cycle of the snapshot: the input clock as copied with it.
   int copied_cycle() const { return last_clock; }
+  // The names as published, read once when attaching: the simulator writes them before
+  // any controller starts and never again.
+  const std::vector<std::string>& published_inputs() const { return input_names; }
+  const std::vector<std::string>& published_outputs() const { return output_names; }
+  // The simulator has marked the block ended; neither sleeps nor copies.
+  bool sharing_ended() const;
   void setreset_output(const std::string& name, int value);
   // Advances the output clock: in lockstep, the answer to the cycle last received.
   void outputs_refresh();
@@ -93,6 +99,8 @@ class IOsharemem_client {
   int output_count;             // copied from the block when attaching
   ioshare::SharedBlock* block;  // the attached block
   int segment_ident;            // to ask the system who created the block
+  std::vector<std::string> input_names;   // as published, read when attaching
+  std::vector<std::string> output_names;  // as published, read when attaching
   std::vector<int> snapshot;    // the inputs as of the last receive() that returned 1
   int last_clock;               // input_clock recorded with the snapshot
   // When the input clock was last seen moving: a simulator silent for 1 s is checked.

@@ -3,7 +3,6 @@
 #include "ioshare_c.h"
 
 #include "IOshare.h"
-#include "shared_block.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,15 +11,10 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <sys/shm.h>
 #include <vector>
 
 struct ioshare_client {
   std::unique_ptr<IOsharemem_client> link;
-  // The names as published: the simulator writes them once, before any controller
-  // starts, so a copy taken at attach time answers "is this name known" for good.
-  std::vector<std::string> inputs;
-  std::vector<std::string> outputs;
 };
 
 namespace {
@@ -30,30 +24,6 @@ thread_local std::string last_error;
 int failure(int code, std::string message) {
   last_error = std::move(message);
   return code;
-}
-
-std::vector<std::string> published_names(const char (*slots)[ioshare::kNameSlotSize], std::int32_t count) {
-  std::vector<std::string> names;
-  for (std::int32_t i = 0; i < count && i < ioshare::kMaxSignals; ++i)
-    names.emplace_back(slots[i], strnlen(slots[i], ioshare::kNameSlotSize));
-  return names;
-}
-
-// Reads the names through a read-only attachment of its own, which ends at once.
-// "" when done, else why the block cannot serve.
-std::string read_published(int ident, ioshare_client& client) {
-  void* address = shmat(ident, nullptr, SHM_RDONLY);
-  if (address == reinterpret_cast<void*>(-1)) return std::strerror(errno);
-  const auto* block = static_cast<const ioshare::SharedBlock*>(address);
-  std::string why;
-  if (__atomic_load_n(&block->input_clock, __ATOMIC_ACQUIRE) < 0) {
-    why = "le simulateur a deja termine";
-  } else {
-    client.inputs = published_names(block->input_names, block->input_count);
-    client.outputs = published_names(block->output_names, block->output_count);
-  }
-  shmdt(address);
-  return why;
 }
 
 int index_of(const std::vector<std::string>& names, const char* name) {
@@ -101,10 +71,9 @@ ioshare_client* ioshare_attach(int ident) {
       failure(0, error);
       return nullptr;
     }
-    std::string why = read_published(ident, *client);
-    if (!why.empty()) {
+    if (client->link->sharing_ended()) {
       client->link->detach();
-      failure(0, "shmat() client refuse pour ident mem=" + std::to_string(ident) + ": " + why);
+      failure(0, "shmat() client refuse pour ident mem=" + std::to_string(ident) + ": le simulateur a deja termine");
       return nullptr;
     }
     return client.release();
@@ -134,7 +103,7 @@ int ioshare_input_is_set(ioshare_client* client, const char* name, int* value) {
   if (client == nullptr || name == nullptr || value == nullptr)
     return failure(IOSHARE_BAD_ARGUMENT, "client, nom ou valeur nul");
   *value = 0;
-  if (index_of(client->inputs, name) < 0)
+  if (index_of(client->link->published_inputs(), name) < 0)
     return failure(IOSHARE_UNKNOWN_NAME, std::string("entree inconnue: ") + name);
   *value = client->link->input_is_set(name);
   return IOSHARE_OK;
@@ -142,7 +111,7 @@ int ioshare_input_is_set(ioshare_client* client, const char* name, int* value) {
 
 int ioshare_setreset_output(ioshare_client* client, const char* name, int value) {
   if (client == nullptr || name == nullptr) return failure(IOSHARE_BAD_ARGUMENT, "client ou nom nul");
-  if (index_of(client->outputs, name) < 0)
+  if (index_of(client->link->published_outputs(), name) < 0)
     return failure(IOSHARE_UNKNOWN_NAME, std::string("sortie inconnue: ") + name);
   client->link->setreset_output(name, value);
   return IOSHARE_OK;
@@ -162,12 +131,12 @@ int ioshare_request_lockstep(ioshare_client* client, int on) {
 
 int ioshare_input_index(ioshare_client* client, const char* name) {
   if (client == nullptr || name == nullptr) return -1;
-  return index_of(client->inputs, name);
+  return index_of(client->link->published_inputs(), name);
 }
 
 int ioshare_output_index(ioshare_client* client, const char* name) {
   if (client == nullptr || name == nullptr) return -1;
-  return index_of(client->outputs, name);
+  return index_of(client->link->published_outputs(), name);
 }
 
 }  // extern "C"

@@ -43,6 +43,11 @@ inline std::uint8_t* lockstep_byte(SharedBlock& block) {
   return reinterpret_cast<std::uint8_t*>(&block) + kSegmentSize - 1;
 }
 
+inline bool lockstep_requested(const SharedBlock& block) {
+  const auto* byte = reinterpret_cast<const std::uint8_t*>(&block) + kSegmentSize - 1;
+  return __atomic_load_n(byte, __ATOMIC_ACQUIRE) == 1;
+}
+
 // The input clock after `clock`: it wraps from the largest value back to 1, never to 0
 // (publication) or a negative value (the end); an ended block stays ended.
 constexpr std::int32_t next_input_clock(std::int32_t clock) {
