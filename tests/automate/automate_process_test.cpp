@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "eventually.h"
+#include "printed_text.h"
 #include "process.h"
 #include "shared_block.h"
 #include "xscreen.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using testsupport::ChildProcess;
+using testsupport::count_of;
 using testsupport::XScreen;
 
 struct button {
@@ -32,15 +34,7 @@ const button piece_button{720, 470, 80, 30};
 const button interv_button{720, 510, 80, 30};
 const button quit_button{820, 510, 80, 30};
 
-// Every line of the log that the line and its controller write, in order, for one
-// box that goes through the whole line: its feed, its glue, the lid handed over to the
-// suction head and laid on it, and its removal, once the next box's lid is ready.
-int count_of(const std::string& text, const std::string& line) {
-  int n = 0;
-  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-  return n;
-}
-
+// The lines of a log, in order.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -64,10 +58,9 @@ class AutomateRun : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(window, 0u) << chaine.err_so_far();
     ASSERT_TRUE(chaine.wait_for_err("automate: en attente de DC\n", 10)) << chaine.err_so_far();
-    std::smatch m;
-    const std::string err = chaine.err_so_far();
-    ASSERT_TRUE(std::regex_search(err, m, std::regex("ident_mem=([0-9]+)\n")));
-    void* at = shmat(std::stoi(m[1]), nullptr, SHM_RDONLY);
+    const int ident = testsupport::number_after(chaine.err_so_far(), "ident_mem=");
+    ASSERT_GT(ident, 0) << chaine.err_so_far();
+    void* at = shmat(ident, nullptr, SHM_RDONLY);
     ASSERT_NE(at, reinterpret_cast<void*>(-1));
     block = static_cast<const ioshare::SharedBlock*>(at);
   }

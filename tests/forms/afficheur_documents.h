@@ -30,12 +30,6 @@ inline std::string postscript_of(std::vector<std::string> lines) {
   return out.str();
 }
 
-inline int occurrences(const std::string& text, const std::string& piece) {
-  int n = 0;
-  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // A fresh directory, removed with what it holds.
 class TempDir {
  public:

@@ -1,10 +1,13 @@
 #include "afficheur_documents.h"
+#include "printed_text.h"
 
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+using testsupport::count_of;
 
 using namespace afficheur_test;
 
@@ -57,11 +60,11 @@ TEST(MarkupFuzz, RandomDocumentsShowAndPrintWithinTheirColumnsAndEveryPdfPassesQ
     ASSERT_EQ(qpdf_complaints(dir.file("fuzz.pdf")), "");
 
     const std::string ps = postscript_of(lines);
-    EXPECT_EQ(occurrences(ps, "showpage\n"), screen.nb_pages() + 1);
+    EXPECT_EQ(count_of(ps, "showpage\n"), screen.nb_pages() + 1);
 
     std::ostringstream text;
     OFD_afficheur_filtre_texte(lines.data(), count).imprime(text);
-    EXPECT_EQ(occurrences(text.str(), "\n"), count);  // the lines hold no newline
+    EXPECT_EQ(count_of(text.str(), "\n"), count);  // the lines hold no newline
   }
 }
 
@@ -78,7 +81,7 @@ TEST(MarkupFuzz, AHundredThousandLinesAndVeryLongLinesAreShownAndPrinted) {
   TempDir dir;
   write_file(dir.file("big.pdf"), pdf_of(lines));
   EXPECT_EQ(qpdf_complaints(dir.file("big.pdf")), "");
-  EXPECT_EQ(occurrences(postscript_of(lines), "showpage\n"), last + 1);
+  EXPECT_EQ(count_of(postscript_of(lines), "showpage\n"), last + 1);
 }
 
 }  // namespace

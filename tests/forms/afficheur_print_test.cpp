@@ -1,4 +1,5 @@
 #include "afficheur_documents.h"
+#include "printed_text.h"
 
 #include <cstdlib>
 #include <string>
@@ -6,7 +7,7 @@
 
 namespace {
 
-using afficheur_test::occurrences;
+using testsupport::count_of;
 using afficheur_test::pdf_of;
 using afficheur_test::postscript_of;
 
@@ -225,8 +226,8 @@ TEST(PostscriptWriter, SeventyEightCountedLinesBreakOnceAndShowTwoPages) {
   lines.insert(lines.begin(), "#C 2 ");
   const std::string ps = postscript_of(lines);
   EXPECT_NE(ps.find("%%Pages: 2\n"), std::string::npos);
-  EXPECT_EQ(occurrences(ps, "showpage\n"), 2);
-  EXPECT_EQ(occurrences(ps, "%%page : "), 1);
+  EXPECT_EQ(count_of(ps, "showpage\n"), 2);
+  EXPECT_EQ(count_of(ps, "%%page : "), 1);
   EXPECT_NE(ps.find("showpage\n%%page : 1 1\na4\n/Times-Roman findfont\n7 scalefont\nsetfont\n"
                     "45 790 moveto (x) show\n"),
             std::string::npos);
@@ -238,7 +239,7 @@ TEST(PostscriptWriter, PageBreaksAreNumberedFromOne) {
   EXPECT_NE(ps.find("%%Pages: 4\n"), std::string::npos);
   EXPECT_NE(ps.find("%%page : 1 1\n"), std::string::npos);
   EXPECT_NE(ps.find("%%page : 3 3\n"), std::string::npos);
-  EXPECT_EQ(occurrences(ps, "showpage\n"), 4);
+  EXPECT_EQ(count_of(ps, "showpage\n"), 4);
 }
 
 // The rules of '#C 10T 20T 5 T ' stand at x = 40, 90 and 215.
@@ -253,7 +254,7 @@ TEST(PrintRules, AreClosedAtTheNextColumnLineAtEachPageBreakAndAtTheEnd) {
     // page 1: rows 1 to 78; page 2 at its column line: rows 1 to 4.
     EXPECT_NE(ps.find("newpath" + at + "30 moveto" + at + "800 lineto stroke \n"), std::string::npos) << x;
     EXPECT_NE(ps.find("newpath" + at + "770 moveto" + at + "800 lineto stroke \n"), std::string::npos) << x;
-    EXPECT_EQ(occurrences(ps, "newpath" + at), 2) << x;
+    EXPECT_EQ(count_of(ps, "newpath" + at), 2) << x;
   }
   const std::string pdf = pdf_of(lines);
   for (int x : {40, 90, 215}) {
@@ -262,7 +263,7 @@ TEST(PrintRules, AreClosedAtTheNextColumnLineAtEachPageBreakAndAtTheEnd) {
     EXPECT_NE(pdf.find("    " + xs + " 750 m\n    " + xs + " 780 l\n       S\n"), std::string::npos) << x;
   }
   // The table read last has no rules: nothing is closed at the end.
-  EXPECT_EQ(occurrences(pdf, "      40 "), 0);
+  EXPECT_EQ(count_of(pdf, "      40 "), 0);
 }
 
 TEST(PrintRules, AreClosedAtTheEndInTheSixSpaceFormAndNotByARowResetLine) {
@@ -270,7 +271,7 @@ TEST(PrintRules, AreClosedAtTheEndInTheSixSpaceFormAndNotByARowResetLine) {
   const std::string ps = postscript_of(lines);
   // "#P" draws nothing and starts the rows again; the end closes its rules from row 1
   // back to the row where the "#C" table began.
-  EXPECT_EQ(occurrences(ps, "newpath "), 2);
+  EXPECT_EQ(count_of(ps, "newpath "), 2);
   EXPECT_NE(ps.find("c) show\nnewpath 40 800 moveto 40 800 lineto stroke \n"
                     "newpath 110 800 moveto 110 800 lineto stroke \nshowpage\n"),
             std::string::npos);
@@ -304,8 +305,8 @@ TEST(PrintCells, FollowThePrintRulesInBothFormats) {
     const std::vector<std::string> lines = {"#C 10 10 10 ", c.line};
     const std::string ps = postscript_of(lines);
     const std::string pdf = pdf_of(lines);
-    EXPECT_EQ(occurrences(ps, ") show\n"), int(c.postscript_cells.size())) << ps;
-    EXPECT_EQ(occurrences(pdf, ") Tj\n"), int(c.postscript_cells.size()));
+    EXPECT_EQ(count_of(ps, ") show\n"), int(c.postscript_cells.size())) << ps;
+    EXPECT_EQ(count_of(pdf, ") Tj\n"), int(c.postscript_cells.size()));
     for (const std::string& cell : c.postscript_cells) {
       const std::string x = cell.substr(0, cell.find(' '));
       const std::string text = cell.substr(cell.find(' ') + 1);
@@ -330,11 +331,11 @@ TEST(PrintCells, NothingIsWrittenForCellsOrWidthsPastTheFifteenthColumn) {
   }
   const std::vector<std::string> lines = {definition + " T ", cells};
   const std::string ps = postscript_of(lines);
-  EXPECT_EQ(occurrences(ps, ") show\n"), 15);
+  EXPECT_EQ(count_of(ps, ") show\n"), 15);
   EXPECT_NE(ps.find("(o) show\n"), std::string::npos);
   EXPECT_EQ(ps.find("(p) show\n"), std::string::npos);
   // Fifteen rules, the last at the left edge of column 14.
-  EXPECT_EQ(occurrences(ps, "newpath "), 15);
+  EXPECT_EQ(count_of(ps, "newpath "), 15);
   EXPECT_NE(ps.find("newpath 180 "), std::string::npos);
   EXPECT_EQ(ps.find("newpath 190 "), std::string::npos);
 }

@@ -4,18 +4,19 @@
 
 #include "block_fixture.h"
 #include "eventually.h"
+#include "printed_text.h"
 #include "process.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <future>
-#include <regex>
 #include <thread>
 
 namespace {
 
 using testsupport::ChildProcess;
+using testsupport::number_after;
 using namespace std::chrono_literals;
 
 // Runs `action` and fails the test, instead of hanging it, when it has not returned
@@ -25,12 +26,6 @@ template <class Action> void within(std::chrono::milliseconds limit, Action acti
   if (done.wait_for(limit) == std::future_status::ready) return;
   ADD_FAILURE() << what << " still waits after " << limit.count() << " ms";
   std::_Exit(1);
-}
-
-int number_after(const std::string& text, const std::string& tag) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex(tag + "(-?[0-9]+)"))) return -1;
-  return std::stoi(m[1]);
 }
 
 // A controller stopped inside its critical section and then killed.

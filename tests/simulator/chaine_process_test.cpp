@@ -5,13 +5,14 @@
 
 #include "eventually.h"
 #include "pixels.h"
+#include "printed_text.h"
 #include "process.h"
 #include "scene_points.h"
+#include "segments.h"
 #include "xscreen.h"
 
 #include <chrono>
 #include <csignal>
-#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -27,20 +28,7 @@ using testsupport::XScreen;
 const char controller_ended[] = "controleur: terminaison recue\n";
 
 // The segment identifier, as the controller's client reports it when attaching.
-int segment_of(const std::string& err) {
-  std::smatch m;
-  if (!std::regex_search(err, m, std::regex("ident_mem=([0-9]+)\n"))) return -1;
-  return std::stoi(m[1]);
-}
-
-bool segment_listed(int ident) {
-  ProcessResult r = testsupport::run_process({"/usr/bin/ipcs", "-m"}, 10);
-  return std::regex_search(r.out, std::regex("\\s" + std::to_string(ident) + "\\s"));
-}
-
-bool segment_gone_within(int ident, double seconds) {
-  return testsupport::eventually([&] { return !segment_listed(ident); }, seconds, std::chrono::milliseconds(50));
-}
+int segment_of(const std::string& err) { return testsupport::number_after(err, "ident_mem="); }
 
 // The simulator started with the scripted controller of these tests.
 class ChaineRun : public ::testing::Test {
@@ -62,7 +50,7 @@ class ChaineRun : public ::testing::Test {
     ASSERT_TRUE(chaine.wait_for_err(controller_ended, 10)) << chaine.err_so_far();
     int ident = segment_of(chaine.err_so_far());
     ASSERT_GE(ident, 0);
-    EXPECT_TRUE(segment_gone_within(ident, 10)) << "segment " << ident << " left behind";
+    EXPECT_TRUE(testsupport::segment_gone_within(ident, 10)) << "segment " << ident << " left behind";
   }
 
   XScreen screen;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "eventually.h"
+#include "printed_text.h"
 #include "process.h"
+#include "segments.h"
 #include "xscreen.h"
 
 #include <chrono>
@@ -17,29 +19,14 @@
 namespace {
 
 using testsupport::ChildProcess;
+using testsupport::count_of;
+using testsupport::number_after;
 using testsupport::ProcessResult;
 using testsupport::XScreen;
 using namespace std::chrono_literals;
 
 const char handed_over[] = "cap a ete couple a poussoir_vv\n";
 const char lid_lifted[] = "couvercle leve\n";
-
-int number_after(const std::string& text, const std::string& tag) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex(tag + "([0-9]+)"))) return -1;
-  return std::stoi(m[1]);
-}
-
-bool segment_listed(int ident) {
-  ProcessResult r = testsupport::run_process({"/usr/bin/ipcs", "-m"}, 10);
-  return std::regex_search(r.out, std::regex("\\s" + std::to_string(ident) + "\\s"));
-}
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
 
 // chaine started with a controller command; its window found on the display.
 struct Line {
@@ -119,7 +106,7 @@ TEST(DeadSimulator, KilledChaineLeavesNoSegmentOnceItsControllerHasEnded) {
   ASSERT_TRUE(testsupport::eventually([&] { return !line.chaine.out_so_far().empty(); }, 20));
   kill(line.chaine.pid(), SIGKILL);
   EXPECT_TRUE(line.chaine.wait_for_err("controleur: terminaison recue\n", 3)) << line.chaine.err_so_far();
-  EXPECT_TRUE(testsupport::eventually([&] { return !segment_listed(ident); }, 5, 50ms)) << "segment " << ident;
+  EXPECT_TRUE(testsupport::segment_gone_within(ident, 5)) << "segment " << ident;
 }
 
 // A controller stopped while it holds the lock freezes the line until it dies; then
@@ -145,7 +132,7 @@ TEST(DeadController, LineRunsOnAfterItsControllerDiesHoldingTheLock) {
   ProcessResult ended = line.chaine.wait(10);
   EXPECT_FALSE(ended.timed_out);
   EXPECT_EQ(ended.status, 0);
-  EXPECT_EQ(count_of(ended.err, "s'est detache"), 1u) << ended.err;
+  EXPECT_EQ(count_of(ended.err, "s'est detache"), 1) << ended.err;
   EXPECT_EQ(next.wait(10).err, "ident_mem=" + std::to_string(line.ident()) + "\ncontroleur: terminaison recue\n");
 }
 
