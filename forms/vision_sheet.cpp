@@ -1,6 +1,7 @@
 #include "formspp.h"
 
 #include "Stringpp.h"
+#include "pixel_rules.h"
 
 #include <FL/fl_draw.H>
 
@@ -26,8 +27,6 @@ class SheetClip {
  private:
   bool active_;
 };
-
-int truncated(double v) { return static_cast<int>(v); }
 
 struct Point {
   int x, y;
