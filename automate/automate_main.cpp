@@ -8,7 +8,6 @@
 #include "line_signals.h"
 #include "say.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -25,12 +24,7 @@ int usage() {
 }
 
 bool parse_ident(int argc, char* argv[], int& ident) {
-  if (argc != 3 || std::strcmp(argv[1], "-automemlink") != 0) return false;
-  char* end = nullptr;
-  long value = std::strtol(argv[2], &end, 10);
-  if (*argv[2] == '\0' || *end != '\0' || value <= 0 || value > 0x7fffffff) return false;
-  ident = static_cast<int>(value);
-  return true;
+  return argc == 3 && std::strcmp(argv[1], "-automemlink") == 0 && ioshare::parse_ident(argv[2], ident);
 }
 
 }  // namespace

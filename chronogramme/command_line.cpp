@@ -1,6 +1,7 @@
 #include "command_line.h"
 
-#include <cstdlib>
+#include "IOshare.h"
+
 #include <cstring>
 
 const char kChronogrammeUsage[] =
@@ -17,12 +18,9 @@ chronogramme_request refused(const std::string& line) {
 // The identifier is what chaine appends: the last two arguments. 0 is never a block.
 int trailing_ident(const std::vector<std::string>& controller) {
   const std::size_t n = controller.size();
+  int ident = 0;
   if (n < 3 || controller[n - 2] != "-automemlink") return 0;
-  const std::string& text = controller[n - 1];
-  char* end = nullptr;
-  long ident = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || ident <= 0 || ident > 0x7fffffff) return 0;
-  return static_cast<int>(ident);
+  return ioshare::parse_ident(controller[n - 1].c_str(), ident) ? ident : 0;
 }
 
 }  // namespace

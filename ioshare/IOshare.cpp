@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -98,6 +99,16 @@ std::uint32_t as_futex_value(std::int32_t value) { return static_cast<std::uint3
 
 
 }  // namespace
+
+bool ioshare::parse_ident(const char* text, int& ident) {
+  if (text == nullptr || *text < '0' || *text > '9') return false;  // no sign, no blank
+  errno = 0;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || errno == ERANGE || value <= 0 || value > INT_MAX) return false;
+  ident = static_cast<int>(value);
+  return true;
+}
 
 IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::list<std::string>& output_names)
     : ident(-1),

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+namespace ioshare {
+
+// A block identifier as chaine writes it after -automemlink: decimal digits only, from
+// 1 to the largest int. False, `ident` untouched, for anything else.
+bool parse_ident(const char* text, int& ident);
+
+}  // namespace ioshare
+
 class IOsharemem_server {
  public:
   // Creates, fills and publishes the block. The position of a name in its list is

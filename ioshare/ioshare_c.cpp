@@ -4,9 +4,6 @@
 
 #include "IOshare.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -33,16 +30,6 @@ int index_of(const std::vector<std::string>& names, const char* name) {
   return -1;
 }
 
-bool is_decimal_ident(const char* text, int& ident) {
-  if (*text < '0' || *text > '9') return false;  // no sign, no blank
-  errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || errno == ERANGE || value <= 0 || value > INT_MAX) return false;
-  ident = static_cast<int>(value);
-  return true;
-}
-
 }  // namespace
 
 extern "C" {
@@ -55,7 +42,7 @@ int ioshare_ident_from_argv(int argc, const char* const argv[], int* ident) {
     if (argv[i] == nullptr || std::strcmp(argv[i], "-automemlink") != 0) continue;
     if (i + 1 >= argc || argv[i + 1] == nullptr)
       return failure(IOSHARE_BAD_IDENT, "-automemlink sans identifiant de bloc");
-    if (!is_decimal_ident(argv[i + 1], *ident))
+    if (!ioshare::parse_ident(argv[i + 1], *ident))
       return failure(IOSHARE_BAD_IDENT, std::string("identifiant de bloc invalide apres -automemlink: ") + argv[i + 1]);
     return IOSHARE_OK;
   }
