@@ -3,7 +3,14 @@
  * IOshare.h: one implementation of the protocol serves every language.
  *
  * No function ends the process or writes anything: a failure is a return code, and
- * ioshare_last_error() says why in one line. */
+ * ioshare_last_error() says why in one line.
+ *
+ * Threads: a client may be shared by threads; its calls run one at a time, each
+ * waiting for the one in progress. ioshare_detach may come from any thread while
+ * another is inside a call on the same client: a wait in progress ends within 20 ms
+ * with IOSHARE_DETACHED, ioshare_detach returns once that call has returned, and
+ * every later call with the detached client's handle returns IOSHARE_DETACHED (or -1
+ * for the index functions). */
 #ifndef IOSHARE_C_H
 #define IOSHARE_C_H
 
@@ -18,10 +25,12 @@ enum {
   IOSHARE_OK = 0,
   IOSHARE_UNKNOWN_NAME = -2,     /* the block publishes no signal of that name */
   IOSHARE_BAD_ARGUMENT = -3,     /* a null handle, name or pointer */
-  IOSHARE_BAD_IDENT = -4         /* no usable identifier after -automemlink */
+  IOSHARE_BAD_IDENT = -4,        /* no usable identifier after -automemlink */
+  IOSHARE_DETACHED = -5          /* the client was detached (before or during the call) */
 };
 
-/* An attached client; only a pointer to it is ever handled. */
+/* An attached client; only its handle is ever handled. A handle is never given twice,
+ * so that of a detached client is recognised and refused. */
 typedef struct ioshare_client ioshare_client;
 
 /* The text of the last failure in the calling thread, "" when there was none. */
@@ -37,15 +46,17 @@ int ioshare_ident_from_argv(int argc, const char* const argv[], int* ident);
  * ended). Every input reads 0 until the first cycle is received. */
 ioshare_client* ioshare_attach(int ident);
 
-/* Detaches and frees the client; a null client is ignored. */
+/* Detaches and frees the client, after the call in progress on it from another thread
+ * (if any) has returned; a null or already detached client is ignored. */
 void ioshare_detach(ioshare_client* client);
 
 /* 1: a new input cycle was copied; 0: nothing new (after a 10 ms sleep); -1: the
  * simulator has ended, or died. */
 int ioshare_receive(ioshare_client* client);
 
-/* Sleeps until the next input cycle, at most timeout_ms: 1 it was copied, 0 the time
- * ran out, -1 the simulator has ended or died. */
+/* Sleeps until the next input cycle, at most timeout_ms (a negative one counts as 0:
+ * one look): 1 it was copied, 0 the time ran out, -1 the simulator has ended or died,
+ * IOSHARE_DETACHED another thread detached the client meanwhile. */
 int ioshare_wait_next_cycle(ioshare_client* client, int timeout_ms);
 
 /* The input `name` as of the last cycle received, stored in *value (1 set, 0 reset).

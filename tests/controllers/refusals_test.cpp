@@ -5,6 +5,7 @@
 
 #include "block_fixture.h"
 #include "process.h"
+#include "python_run.h"
 
 #include <cstring>
 #include <sys/ipc.h>
@@ -80,17 +81,7 @@ std::vector<std::string> c_probe(const std::vector<std::string>& args) {
   return argv;
 }
 
-std::vector<std::string> python_probe(const std::vector<std::string>& args) {
-  std::vector<std::string> argv{"/usr/bin/env", "PYTHONPATH=" PYTHON_MODULE_DIR, "IOSHARE_LIBRARY=" IOSHARE_SHARED,
-                                PYTHON, "-B", PYTHON_PROBE};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return argv;
-}
-
-std::string last_line(const std::string& text) {
-  std::string body = text.substr(0, text.find_last_not_of('\n') + 1);
-  return body.substr(body.find_last_of('\n') + 1);
-}
+std::vector<std::string> python_probe(const std::vector<std::string>& args) { return python_script(PYTHON_PROBE, args); }
 
 class ControllerRefusals : public ::testing::Test {
  protected:
@@ -136,9 +127,8 @@ TEST_F(ControllerRefusals, KnownNamesReachTheSimulator) {
 }
 
 TEST(PythonModule, MissingLibraryIsARefusalThatNamesWhereItLooked) {
-  ProcessResult result = run_process({"/usr/bin/env", "PYTHONPATH=" PYTHON_MODULE_DIR,
-                                      "IOSHARE_LIBRARY=/nonexistent/libioshare.so", PYTHON, "-B", PYTHON_PROBE,
-                                      "-automemlink", "5"});
+  ProcessResult result =
+      run_process(python_script(PYTHON_PROBE, {"-automemlink", "5"}, "/nonexistent/libioshare.so"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(last_line(result.err).rfind("ioshare.IOshareError: bibliotheque /nonexistent/libioshare.so introuvable "
                                         "(IOSHARE_LIBRARY, a cote du module, chemin des bibliotheques): ",
