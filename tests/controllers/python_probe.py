@@ -7,6 +7,7 @@ line, then does what each following word says:
     sync              waits until a cycle was copied, so that the next wait needs a new one
     lockstep:VALUE    request_lockstep(VALUE)
     attach:IDENT      attaches a second client to IDENT and detaches it
+    detach            detaches the client
 A refusal leaves as the uncaught exception a student would see."""
 import sys
 
@@ -41,5 +42,7 @@ for word in sys.argv[3:]:
         client.request_lockstep(number(argument))
     elif kind == "attach":
         ioshare.Client(number(argument)).detach()
+    elif kind == "detach":
+        client.detach()
 client.detach()
 print("ok")

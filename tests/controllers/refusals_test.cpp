@@ -73,6 +73,7 @@ const Refusal refusals[] = {
     {"UnknownInput", {"-automemlink", "@live", "in:p1ok", "in:PP"}, "entree inconnue: PP"},
     {"PrefixOfAnOutput", {"-automemlink", "@live", "out:M"}, "sortie inconnue: M"},
     {"OutputInLowerCase", {"-automemlink", "@live", "out:mta"}, "sortie inconnue: mta"},
+    {"CallAfterDetach", {"-automemlink", "@live", "detach", "in:pp"}, "client detache du bloc"},
 };
 
 std::vector<std::string> c_probe(const std::vector<std::string>& args) {
