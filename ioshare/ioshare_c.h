@@ -7,10 +7,10 @@
  *
  * Threads: a client may be shared by threads; its calls run one at a time, each
  * waiting for the one in progress. ioshare_detach may come from any thread while
- * another is inside a call on the same client: a wait in progress ends within 20 ms
- * with IOSHARE_DETACHED, ioshare_detach returns once that call has returned, and
- * every later call with the detached client's handle returns IOSHARE_DETACHED (or -1
- * for the index functions). */
+ * another is inside a call on the same client: a wait in progress ends at the end of
+ * its current 20 ms slice with IOSHARE_DETACHED, ioshare_detach returns once that call
+ * has returned, and every later call with the detached client's handle returns
+ * IOSHARE_DETACHED (or -1 for the index functions). */
 #ifndef IOSHARE_C_H
 #define IOSHARE_C_H
 

@@ -13,8 +13,9 @@ system's library path (LD_LIBRARY_PATH included).
 Every refusal raises IOshareError with a one-line message.
 
 A client may be shared by threads: its calls run one at a time. detach() from one
-thread ends a wait_next_cycle() in progress in another within 20 ms; that call, and
-any call made on the client afterwards, raise IOshareError("client detache du bloc").
+thread ends a wait_next_cycle() in progress in another (it looks every 20 ms); that
+call, and any call made on the client afterwards, raise
+IOshareError("client detache du bloc").
 """
 
 import ctypes
