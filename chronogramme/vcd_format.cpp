@@ -4,12 +4,16 @@
 
 namespace {
 
-// A published name may hold anything up to 49 bytes; a VCD reference is one word.
+// A published name may hold anything up to 49 bytes, and a peer may rewrite it; a VCD
+// reference is one word of printable characters, and a word that begins with '$' ends
+// or opens a declaration for the readers ("$end" in a name ended the header there).
+// Each other byte, and every '$', becomes '_' rather than the name being refused: the
+// signal stays in the recording under a name that still reads as the published one.
 std::string reference(const std::string& name, const char* fallback, std::size_t index) {
   if (name.empty()) return fallback + std::to_string(index);
   std::string word = name;
   for (char& c : word)
-    if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f) c = '_';
+    if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f || c == '$') c = '_';
   return word;
 }
 

@@ -1,6 +1,7 @@
 #include "afficheur.h"
 #include "formspp.h"
 #include "list_String.h"
+#include "queued_widget.h"
 #include "Stringpp.h"
 
 #include <FL/Fl.H>
@@ -103,15 +104,13 @@ void OFD_afficheur::run_until_cancelled(std::string* lines, int count, const std
   // user could not reach the cancel button any more.
   bool cancelled = false;
   while (!cancelled && window->shown()) {
-    Fl::wait();
-    while (Fl_Widget* object = Fl::readqueue()) {
-      if (object == previous_button) page_precedente();
-      else if (object == next_button) page_suivante();
-      else if (object == pdf_button) fichier_pdf();
-      else if (object == text_button) fichier_texte();
-      else if (object == go_button) page_numero(Stol(page_input->value()) - 1);
-      else if (object == cancel_button) cancelled = true;
-    }
+    Fl_Widget* object = wait_for_queued_widget();
+    if (object == previous_button) page_precedente();
+    else if (object == next_button) page_suivante();
+    else if (object == pdf_button) fichier_pdf();
+    else if (object == text_button) fichier_texte();
+    else if (object == go_button) page_numero(Stol(page_input->value()) - 1);
+    else if (object == cancel_button) cancelled = true;
   }
 
   window->hide();

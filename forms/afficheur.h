@@ -137,6 +137,9 @@ class OFD_afficheur {
   void page_suivante();
   void page_precedente();
 
+  // Exports write "tmp.pdf" or "tmp.txt" in the current directory, never through a
+  // symbolic link of that name; a file that cannot be written gives an alert naming it
+  // and the reason, instead of the success message or the viewer.
   void fichier_pdf();
   void fichier_texte();
   void imprime_tmp_pdf();
@@ -165,6 +168,10 @@ class OFD_afficheur {
 
  private:
   const char* text(const char* french, const char* english_text) const;
+  // Writes an export file; false, after an alert that names the file and the reason,
+  // when it could not be written.
+  bool write_export(const char* name, const std::string& bytes);
+  void report_export_failure(const char* name, int error);
   void set_parent_active(bool active);
   void run_until_cancelled(std::string* lines, int count, const std::string& title,
                            const std::string& viewer);

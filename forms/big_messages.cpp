@@ -1,4 +1,5 @@
 #include "formspp.h"
+#include "queued_widget.h"
 
 #include "Stringpp.h"
 
@@ -46,9 +47,8 @@ void fl_show_Sbigmessages(const std::string& text, int width) {
 
   // Waits for events instead of polling, so that an open dialog keeps no processor busy.
   for (;;) {
-    Fl_Widget* entry = Fl::readqueue();
+    Fl_Widget* entry = wait_for_queued_widget();
     if (entry == quit || !window->shown()) break;
     if (entry == save) save_to_chosen_file(text);
-    if (!entry) Fl::wait();
   }
 }

@@ -1,4 +1,5 @@
 #include "formspp.h"
+#include "queued_widget.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -64,11 +65,7 @@ void OFD_simulator_input::add(const std::string& name) {
 // that "QUIT" leaves the caller's init flag as it was.
 void OFD_simulator_input::check(int* init, int* quit, int* values) {
   for (;;) {
-    Fl_Widget* entry = Fl::readqueue();
-    if (!entry) {
-      Fl::wait();
-      continue;
-    }
+    Fl_Widget* entry = wait_for_queued_widget();
     if (entry == quit_button) {
       *quit = 1;
       return;

@@ -61,6 +61,12 @@ class ChangeWatch {
     }
     return all;
   }
+  // How many colours the points have shown so far, all points together.
+  size_t reached() const {
+    size_t total = 0;
+    for (size_t n : next) total += n;
+    return total;
+  }
   // The points that have not shown all their colours, and how far each got.
   std::string behind() const {
     std::string text;

@@ -9,7 +9,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -217,20 +219,91 @@ TEST_F(ViewerTest, ExportsWriteTmpFilesInTheCurrentDirectoryAndSaySoInEitherLang
   }
 }
 
-TEST_F(ViewerTest, AFileThatCannotBeWrittenStillGivesTheMessage) {
-  ASSERT_EQ(mkdir("tmp.txt", 0755), 0);  // not even root can open a directory for writing
-  OFD_afficheur viewer(parent_.get(), 1);
-  std::string message;
+// Ways an export file cannot be written in the current directory. A symbolic link of
+// the export's name is one of them: followed, it would make the export overwrite the
+// file it names.
+struct UnwritableExport {
+  const char* what;
+  int english;
+  bool pdf;                                      // the pdf button, else the text button
+  const char* viewer;                            // run on a written PDF only
+  std::function<void(const TempDir&)> prepare;   // run in the folder of the export
+  const char* alert;
+  bool needs_unprivileged;                       // root writes into any folder
+};
+
+void link_to_elsewhere(const TempDir& dir, const char* name) {
+  ASSERT_EQ(mkdir(dir.file("elsewhere").c_str(), 0755), 0);
+  write_file(dir.file("elsewhere/target"), "untouched\n");
+  ASSERT_EQ(symlink(dir.file("elsewhere/target").c_str(), name), 0);
+}
+
+const UnwritableExport kUnwritableExports[] = {
+    {"a symbolic link named tmp.txt", 1, false, "",
+     [](const TempDir& dir) { link_to_elsewhere(dir, "tmp.txt"); },
+     "generation of tmp.txt file failed: Too many levels of symbolic links", false},
+    {"a symbolic link named tmp.pdf, and a viewer to run", 0, true, FAKE_PDF_VIEWER,
+     [](const TempDir& dir) { link_to_elsewhere(dir, "tmp.pdf"); },
+     "echec de la generation du fichier tmp.pdf : Too many levels of symbolic links", false},
+    {"a directory named tmp.txt", 0, false, "",
+     [](const TempDir&) { ASSERT_EQ(mkdir("tmp.txt", 0755), 0); },
+     "echec de la generation du fichier tmp.txt : Is a directory", false},
+    {"the current folder removed", 1, true, "",
+     [](const TempDir& dir) {
+       ASSERT_EQ(mkdir(dir.file("gone").c_str(), 0755), 0);
+       ASSERT_EQ(chdir(dir.file("gone").c_str()), 0);
+       ASSERT_EQ(rmdir(dir.file("gone").c_str()), 0);
+     },
+     "generation of tmp.pdf file failed: No such file or directory", false},
+    {"a folder without write permission", 0, false, "",
+     [](const TempDir& dir) {
+       ASSERT_EQ(mkdir(dir.file("locked").c_str(), 0555), 0);
+       ASSERT_EQ(chdir(dir.file("locked").c_str()), 0);
+     },
+     "echec de la generation du fichier tmp.txt : Permission denied", true},
+};
+
+TEST_F(ViewerTest, AnExportThatCannotBeWrittenAlertsWithTheReasonAndFollowsNoLink) {
+  for (const UnwritableExport& unwritable : kUnwritableExports) {
+    SCOPED_TRACE(unwritable.what);
+    if (unwritable.needs_unprivileged && geteuid() == 0) {
+      std::cout << "[ SKIPPED  ] " << unwritable.what << ": root writes into it all the same\n";
+      continue;
+    }
+    TempDir folder;
+    ASSERT_EQ(chdir(folder.path().c_str()), 0);
+    unwritable.prepare(folder);
+    OFD_afficheur viewer(parent_.get(), unwritable.english);
+    std::string alert;
+    Script script;
+    script.then(click(unwritable.pdf ? viewer.pdf_button : viewer.text_button))
+        .then(close_message(alert))
+        .then(only_viewer_shown())
+        .then(click(viewer.cancel_button));
+    activate(viewer, {"a#b"}, unwritable.viewer, script);
+    EXPECT_EQ(alert, unwritable.alert);
+    EXPECT_NE(access("viewer_record.txt", F_OK), 0) << "the viewer ran on a PDF not written";
+    if (access(folder.file("elsewhere").c_str(), F_OK) == 0) {
+      EXPECT_EQ(testsupport::read_file(folder.file("elsewhere/target")), "untouched\n");
+    }
+  }
+}
+
+// The converter's output, "tmp.pdf", is no more followed than an export's.
+TEST_F(ViewerTest, PostscriptConvertedOverALinkAlertsAndLeavesTheLinkedFileAlone) {
+  link_to_elsewhere(dir_, "tmp.pdf");
+  { std::ofstream("tmp.ps") << postscript_of({"#C 10 ", "x"}); }
+  OFD_afficheur viewer(parent_.get(), 0);
+  viewer_ = &viewer;
+  std::string alert;
   Script script;
-  script.then(click(viewer.text_button))
-      .then(close_message(message))
-      .then(only_viewer_shown())
-      .then(click(viewer.cancel_button));
-  activate(viewer, {"a#b"}, "", script);
-  EXPECT_EQ(message, "generation of tmp.txt file");
-  struct stat status {};
-  ASSERT_EQ(stat("tmp.txt", &status), 0);
-  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  script.then(close_message(alert));
+  script.start();
+  viewer.imprime_tmp_ps();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(alert, "echec de la generation du fichier tmp.pdf : Too many levels of symbolic links");
+  EXPECT_EQ(testsupport::read_file(dir_.file("elsewhere/target")), "untouched\n");
+  EXPECT_NE(access("tmp.ps", F_OK), 0);
 }
 
 // A name that a shell would cut at the space and run "touch hacked" from.
