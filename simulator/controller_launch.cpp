@@ -13,6 +13,10 @@ std::vector<std::string> controller_arguments(int argc, const char* const argv[]
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+namespace {
+
+// What the controller is started with: its arguments, then "-automemlink" and the
+// block's identifier as two more arguments.
 std::vector<std::string> linked_arguments(const std::vector<std::string>& controller, int ident) {
   std::vector<std::string> arguments = controller;
   arguments.emplace_back("-automemlink");
@@ -20,11 +24,10 @@ std::vector<std::string> linked_arguments(const std::vector<std::string>& contro
   return arguments;
 }
 
+// One line, written at once, as the line's log lines are.
 std::string launch_failure_line(const std::string& program, int failure) {
   return "chaine: le controleur \"" + program + "\" n'a pas pu etre lance: " + std::strerror(failure) + "\n";
 }
-
-namespace {
 
 std::list<std::string> table_names(int first, int count) {
   std::list<std::string> names;

@@ -11,13 +11,6 @@ class IOsharemem_server;
 // The controller's program and arguments: everything after chaine's own name, as given.
 std::vector<std::string> controller_arguments(int argc, const char* const argv[]);
 
-// What the controller is started with: its arguments, then "-automemlink" and the
-// block's identifier as two more arguments.
-std::vector<std::string> linked_arguments(const std::vector<std::string>& controller, int ident);
-
-// The line chaine writes on stderr when the controller could not be started.
-std::string launch_failure_line(const std::string& program, int failure);
-
 // A new block publishing the signal table, inputs then outputs.
 std::unique_ptr<IOsharemem_server> publish_signals();
 

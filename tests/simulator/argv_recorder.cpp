@@ -1,4 +1,5 @@
-// A controller that only records how it was started: its process number, the signals
+// A controller that only records how it was started: its process number and its
+// parent's, the signals
 // it ignores and blocks (as /proc/self/status gives them) and its arguments, into the
 // file that ARGV_RECORD names. The record is written whole under another name, then
 // renamed, so that a reader never sees half of it. With ARGV_RECORD_STAY set it then
@@ -23,14 +24,15 @@ std::string status_field(const std::string& field) {
 
 }  // namespace
 
-// Record: "<pid>\n<SigIgn>\n<SigBlk>\n", then each argument followed by a NUL byte.
+// Record: "<pid>\n<parent pid>\n<SigIgn>\n<SigBlk>\n", then each argument followed by
+// a NUL byte.
 int main(int argc, char* argv[]) {
   const char* record = std::getenv("ARGV_RECORD");
   if (record == nullptr) return 2;
   const std::string partial = std::string(record) + ".part";
   {
     std::ofstream out(partial, std::ios::binary);
-    out << getpid() << '\n' << status_field("SigIgn") << '\n' << status_field("SigBlk") << '\n';
+    out << getpid() << '\n' << getppid() << '\n' << status_field("SigIgn") << '\n' << status_field("SigBlk") << '\n';
     for (int i = 0; i < argc; ++i) out << argv[i] << '\0';
     if (!out) return 2;
   }

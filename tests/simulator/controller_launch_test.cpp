@@ -27,6 +27,7 @@ using testsupport::TempFolder;
 struct StartRecord {
   bool complete = false;
   pid_t pid = -1;
+  pid_t parent = -1;    // chaine, which started it
   std::string ignored;  // the signal masks of /proc/self/status, in hexadecimal
   std::string blocked;
   std::vector<std::string> argv;
@@ -36,8 +37,12 @@ StartRecord read_record(const std::string& path) {
   StartRecord record;
   std::ifstream in(path, std::ios::binary);
   std::string pid;
-  if (!std::getline(in, pid) || !std::getline(in, record.ignored) || !std::getline(in, record.blocked)) return record;
+  std::string parent;
+  if (!std::getline(in, pid) || !std::getline(in, parent) || !std::getline(in, record.ignored) ||
+      !std::getline(in, record.blocked))
+    return record;
   record.pid = std::stoi(pid);
+  record.parent = std::stoi(parent);
   std::string argument;
   while (std::getline(in, argument, '\0')) record.argv.push_back(argument);
   record.complete = true;
@@ -96,25 +101,27 @@ const ArgumentsCase arguments_cases[] = {
 
 // The shell used to read the joined line: blanks collapsed, ';' ran a second command,
 // '$' expanded, '#' cut off the link option and the '&', an empty argument vanished.
+void expect_received_as_given(const ArgumentsCase& c) {
+  SCOPED_TRACE(c.label);
+  TempFolder folder("chaine_args");
+  const std::string controller = c.spaced_folder ? recorder_in_spaced_folder(folder) : ARGV_RECORDER_PATH;
+  std::vector<std::string> given = {controller};
+  given.insert(given.end(), c.arguments.begin(), c.arguments.end());
+  ChildProcess chaine(recorded_run(folder.file("record"), given));
+  const StartRecord record = wait_for_record(folder.file("record"));
+  ASSERT_TRUE(record.complete) << "no controller started; chaine's stderr:\n" << chaine.err_so_far();
+  ASSERT_EQ(record.argv.size(), given.size() + 2) << ::testing::PrintToString(record.argv) << "\n"
+                                                  << chaine.err_so_far();
+  EXPECT_EQ(std::vector<std::string>(record.argv.begin(), record.argv.begin() + given.size()), given);
+  EXPECT_EQ(record.argv[given.size()], "-automemlink");
+  const std::string ident = record.argv.back();
+  ASSERT_TRUE(all_digits(ident)) << ident;
+  EXPECT_TRUE(testsupport::segment_listed(std::stoi(ident))) << "no block " << ident << "\n" << chaine.err_so_far();
+  EXPECT_TRUE(chaine.running()) << chaine.err_so_far();
+}
+
 TEST(ControllerArguments, ReachTheControllerByteForByteFollowedByTheLinkOption) {
-  for (const ArgumentsCase& c : arguments_cases) {
-    SCOPED_TRACE(c.label);
-    TempFolder folder("chaine_args");
-    const std::string controller = c.spaced_folder ? recorder_in_spaced_folder(folder) : ARGV_RECORDER_PATH;
-    std::vector<std::string> given = {controller};
-    given.insert(given.end(), c.arguments.begin(), c.arguments.end());
-    ChildProcess chaine(recorded_run(folder.file("record"), given));
-    const StartRecord record = wait_for_record(folder.file("record"));
-    ASSERT_TRUE(record.complete) << "no controller started; chaine's stderr:\n" << chaine.err_so_far();
-    ASSERT_EQ(record.argv.size(), given.size() + 2) << ::testing::PrintToString(record.argv) << "\n"
-                                                    << chaine.err_so_far();
-    EXPECT_EQ(std::vector<std::string>(record.argv.begin(), record.argv.begin() + given.size()), given);
-    EXPECT_EQ(record.argv[given.size()], "-automemlink");
-    const std::string ident = record.argv.back();
-    ASSERT_TRUE(all_digits(ident)) << ident;
-    EXPECT_TRUE(testsupport::segment_listed(std::stoi(ident))) << "no block " << ident << "\n" << chaine.err_so_far();
-    EXPECT_TRUE(chaine.running()) << chaine.err_so_far();
-  }
+  for (const ArgumentsCase& c : arguments_cases) expect_received_as_given(c);
 }
 
 struct SignalsCase {
@@ -123,24 +130,32 @@ struct SignalsCase {
 };
 
 // A shell's background job ignored interrupts and quits, so a controller started so
-// could not be interrupted; chaine's own caller may have ignored signals too.
+// could not be interrupted; chaine's own caller may have ignored signals too, and the C
+// library's system() leaves the two signals it keeps for itself ignored.
 const SignalsCase signals_cases[] = {
     {"chaine started plainly", {}},
     {"chaine started by a script that ignores interrupts", {"/bin/sh", "-c", "trap '' INT QUIT; exec \"$0\" \"$@\""}},
     {"chaine started under nohup", {"/usr/bin/nohup"}},
+    {"chaine started by a program's system()",
+     {PYTHON, "-c", "import os, shlex, sys; os.system(shlex.join(sys.argv[1:]))"}},
 };
 
-TEST(ControllerSignals, ControllerStartsWithNoSignalIgnoredOrBlocked) {
+void expect_no_signal_ignored_or_blocked(const SignalsCase& c) {
+  SCOPED_TRACE(c.label);
   const std::string none = "0000000000000000";
-  for (const SignalsCase& c : signals_cases) {
-    SCOPED_TRACE(c.label);
-    TempFolder folder("chaine_signals");
-    ChildProcess chaine(recorded_run(folder.file("record"), {ARGV_RECORDER_PATH}, c.launcher));
-    const StartRecord record = wait_for_record(folder.file("record"));
-    ASSERT_TRUE(record.complete) << "no controller started; chaine's stderr:\n" << chaine.err_so_far();
-    EXPECT_EQ(record.ignored, none) << "SigIgn";
-    EXPECT_EQ(record.blocked, none) << "SigBlk";
-  }
+  TempFolder folder("chaine_signals");
+  ChildProcess chaine(recorded_run(folder.file("record"), {ARGV_RECORDER_PATH}, c.launcher));
+  const StartRecord record = wait_for_record(folder.file("record"));
+  ASSERT_TRUE(record.complete) << "no controller started; chaine's stderr:\n" << chaine.err_so_far();
+  EXPECT_EQ(record.ignored, none) << "SigIgn";
+  EXPECT_EQ(record.blocked, none) << "SigBlk";
+  // Started through system(), chaine is not the child that the test ends.
+  if (testsupport::read_file("/proc/" + std::to_string(record.parent) + "/comm") == "chaine\n")
+    kill(record.parent, SIGTERM);
+}
+
+TEST(ControllerSignals, ControllerStartsWithNoSignalIgnoredOrBlocked) {
+  for (const SignalsCase& c : signals_cases) expect_no_signal_ignored_or_blocked(c);
 }
 
 // A process ended and collected by its parent: the system no longer lists it.
