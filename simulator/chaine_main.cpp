@@ -12,7 +12,7 @@
 
 int main(int argc, char* argv[]) {
   if (help_requested(argc, argv)) return print_usage();
-  std::unique_ptr<IOsharemem_server> server = init_partage_mem(join_command_line(argc, argv).c_str());
+  std::unique_ptr<IOsharemem_server> server = init_partage_mem(controller_arguments(argc, argv));
   if (!server) return missing_controller_status();
 
   fl_initialize(&argc, argv, nullptr, nullptr, 0);

@@ -1,28 +1,33 @@
 #include "controller_launch.h"
 
 #include "IOshare.h"
+#include "background_start.h"
 #include "sharing_end.h"
 #include "signals.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <list>
 
-std::string join_command_line(int argc, const char* const argv[]) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    line += argv[i];
-    line += ' ';
-  }
-  return line;
-}
-
-std::string controller_command(const std::string& controller_line, int ident) {
-  return controller_line + " -automemlink " + std::to_string(ident) + " &";
+std::vector<std::string> controller_arguments(int argc, const char* const argv[]) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 namespace {
+
+// What the controller is started with: its arguments, then "-automemlink" and the
+// block's identifier as two more arguments.
+std::vector<std::string> linked_arguments(const std::vector<std::string>& controller, int ident) {
+  std::vector<std::string> arguments = controller;
+  arguments.emplace_back("-automemlink");
+  arguments.push_back(std::to_string(ident));
+  return arguments;
+}
+
+// One line, written at once, as the line's log lines are.
+std::string launch_failure_line(const std::string& program, int failure) {
+  return "chaine: le controleur \"" + program + "\" n'a pas pu etre lance: " + std::strerror(failure) + "\n";
+}
 
 std::list<std::string> table_names(int first, int count) {
   std::list<std::string> names;
@@ -38,8 +43,8 @@ std::unique_ptr<IOsharemem_server> publish_signals() {
   return std::make_unique<IOsharemem_server>(inputs, outputs);
 }
 
-std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line) {
-  if (controller_line[0] == '\0') {
+std::unique_ptr<IOsharemem_server> init_partage_mem(const std::vector<std::string>& controller) {
+  if (controller.empty()) {
     std::cerr << "ERREUR de parametre:" << std::endl;
     std::cerr << " chaine <controleur>" << std::endl << std::endl;
     return nullptr;
@@ -50,11 +55,10 @@ std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line)
   server->mark_for_removal();
   // Before the controller starts: a signal from then on must not leave the segment behind.
   end_sharing_on_exit(*server);
-  // The trailing '&' lets the shell return at once; a controller that cannot start
-  // leaves the line running with every actuator off, which is why the result is not
-  // looked at.
-  int ignored = std::system(controller_command(controller_line, server->memory_ident()).c_str());
-  (void)ignored;
+  // A controller that cannot start leaves the line running with every actuator off,
+  // for another controller to attach; the operator is told why.
+  const int failure = start_in_background(linked_arguments(controller, server->memory_ident()));
+  if (failure != 0) std::cerr << launch_failure_line(controller.front(), failure) << std::flush;
   return server;
 }
 
@@ -69,6 +73,24 @@ bool help_requested(int argc, const char* const argv[]) {
 }
 
 int print_usage() {
-  std::cout << " chaine <controleur>" << std::endl << std::endl;
+  std::cout << "usage: chaine <controleur> [arguments...]\n"
+               "       chaine -h | --help\n"
+               "\n"
+               "Ouvre la ligne d'encollage et lance <controleur> avec ses arguments tels\n"
+               "quels, suivis de -automemlink <ident> (l'identifiant du bloc partage);\n"
+               "chaine ne l'attend pas. Les options de la boite a outils (-display,\n"
+               "-geometry, ...) placees apres <controleur> agissent sur la fenetre de\n"
+               "chaine et sont passees aussi au controleur.\n"
+               "\n"
+               "Controleurs livres:\n"
+               "  manuel        un voyant par capteur, un bouton par actionneur\n"
+               "  automate      le controleur de reference: le cycle complet de la ligne\n"
+               "  chronogramme -o <fichier.vcd> <controleur> [arguments...]\n"
+               "                enregistre les chronogrammes du controleur qu'il lance\n"
+               "Tout programme qui s'attache au bloc et suit son protocole peut etre le\n"
+               "controleur.\n"
+               "\n"
+               "Documentation: README.md, a la racine des sources.\n"
+            << std::flush;
   return 0;
 }

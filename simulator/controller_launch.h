@@ -1,32 +1,30 @@
-// Start-up of the link with the controller: the controller's command line, the
-// published block and the controller started in the background.
+// Start-up of the link with the controller: the controller's arguments, the published
+// block and the controller started beside the line.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class IOsharemem_server;
 
-// The arguments after the program name, each followed by one space; not re-quoted.
-std::string join_command_line(int argc, const char* const argv[]);
-
-// The line handed to the shell: the controller with the block's identifier, in the
-// background.
-std::string controller_command(const std::string& controller_line, int ident);
+// The controller's program and arguments: everything after chaine's own name, as given.
+std::vector<std::string> controller_arguments(int argc, const char* const argv[]);
 
 // A new block publishing the signal table, inputs then outputs.
 std::unique_ptr<IOsharemem_server> publish_signals();
 
-// Publishes the signal table in a new block and starts the controller. Null, after
-// the usage lines on stderr, when the controller line is empty.
-std::unique_ptr<IOsharemem_server> init_partage_mem(const char* controller_line);
+// Publishes the signal table in a new block and starts the controller, saying on
+// stderr when it could not be started. Null, after the usage lines on stderr, when no
+// controller is named.
+std::unique_ptr<IOsharemem_server> init_partage_mem(const std::vector<std::string>& controller);
 
-// Reports a missing controller line as main does; its status for the process.
+// Reports a missing controller as main does; its status for the process.
 int missing_controller_status();
 
 // The first argument asks for help ("-h" or "--help"): no controller is named by it.
 // Later ones belong to the controller's own command line.
 bool help_requested(int argc, const char* const argv[]);
 
-// The usage lines on stdout; the status of a help request.
+// The synopsis on stdout; the status of a help request.
 int print_usage();

@@ -73,8 +73,9 @@ bool in_order_within(const std::vector<std::string>& part, const std::vector<std
   return at == part.size();
 }
 
-// The orphaned recorder comes back to this process, which waits for it as a shell would.
-pid_t child_named(const std::string& name) {
+// The process named `name` that `parent` started. An orphan comes back to this process,
+// which waits for it as a shell would.
+pid_t child_named(const std::string& name, pid_t parent = getpid()) {
   pid_t found = 0;
   DIR* proc = opendir("/proc");
   for (dirent* entry = readdir(proc); entry != nullptr && found == 0; entry = readdir(proc)) {
@@ -83,7 +84,7 @@ pid_t child_named(const std::string& name) {
     if (!std::getline(stat, line)) continue;
     std::smatch m;
     if (std::regex_match(line, m, std::regex("([0-9]+) \\((.*)\\) . ([0-9]+) .*")) && m[2] == name &&
-        std::stoi(m[3]) == getpid())
+        std::stoi(m[3]) == parent)
       found = std::stoi(m[1]);
   }
   closedir(proc);
@@ -113,9 +114,10 @@ class RecordedRun : public ::testing::Test {
     return {CHAINE_PATH, CHRONOGRAMME_PATH, "-o", vcd, SCRIPTED_CONTROLLER_PATH, log, "7", cycles};
   }
 
-  // Ends the line with `signal` and waits for the recorder, which ends after it.
+  // Ends the line with `signal` and waits for the recorder, which ends after it and
+  // so is left to this process.
   int end_line_and_recorder(ChildProcess& chaine, int signal) {
-    pid_t recorder = child_named("chronogramme");
+    pid_t recorder = child_named("chronogramme", chaine.pid());
     kill(chaine.pid(), signal);
     chaine.wait(30);
     return exit_status_of(recorder);

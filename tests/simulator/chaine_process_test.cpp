@@ -1,15 +1,11 @@
-// chaine as a user runs it: a real window on the display, a controller process
-// started through the shell, clicks on the buttons, and the shared segment gone
-// once both programs have ended.
+// chaine as a user runs it with the scripted controller: a real window on the display,
+// clicks on the buttons, and the shared segment gone once both programs have ended.
 #include <gtest/gtest.h>
 
+#include "chaine_run.h"
 #include "eventually.h"
 #include "pixels.h"
-#include "printed_text.h"
-#include "process.h"
 #include "scene_points.h"
-#include "segments.h"
-#include "xscreen.h"
 
 #include <chrono>
 #include <csignal>
@@ -20,43 +16,11 @@
 
 namespace {
 
-using testsupport::ChildProcess;
+using chaine_tests::ChaineRun;
+using chaine_tests::controller_ended;
+using chaine_tests::segment_of;
 using testsupport::ProcessResult;
 using testsupport::rgb_of;
-using testsupport::XScreen;
-
-const char controller_ended[] = "controleur: terminaison recue\n";
-
-// The segment identifier, as the controller's client reports it when attaching.
-int segment_of(const std::string& err) { return testsupport::number_after(err, "ident_mem="); }
-
-// The simulator started with the scripted controller of these tests.
-class ChaineRun : public ::testing::Test {
- protected:
-  explicit ChaineRun(const std::vector<std::string>& command = {CHAINE_PATH, LINE_CONTROLLER_PATH})
-      : chaine(command) {
-    window = screen.find_window("atelier", 30);
-  }
-
-  void click_button(int x, int y, int w, int h) { testsupport::click(screen, window, x + w / 2, y + h / 2); }
-  void click_piece() { click_button(720, 470, 80, 30); }
-  void click_quit() { click_button(820, 510, 80, 30); }
-
-  // Ends with `status`, the controller told, the segment gone with the controller.
-  void expect_clean_end(int status = 0) {
-    ProcessResult r = chaine.wait(30);
-    EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.status, status);
-    ASSERT_TRUE(chaine.wait_for_err(controller_ended, 10)) << chaine.err_so_far();
-    int ident = segment_of(chaine.err_so_far());
-    ASSERT_GE(ident, 0);
-    EXPECT_TRUE(testsupport::segment_gone_within(ident, 10)) << "segment " << ident << " left behind";
-  }
-
-  XScreen screen;
-  ChildProcess chaine;
-  testsupport::Window window = 0;
-};
 
 TEST_F(ChaineRun, OneBoxIsGluedCoveredAndRemovedThenQuitEndsBothPrograms) {
   ASSERT_NE(window, 0u) << chaine.err_so_far();
@@ -98,8 +62,7 @@ TEST_F(ChaineRun, ClosingTheWindowEndsLikeQuit) {
   expect_clean_end();
 }
 
-// Ctrl-C in the terminal reaches only chaine: the shell started its controller in the
-// background, where interrupts are ignored.
+// An interrupt sent to chaine alone (kill -INT; Ctrl-C reaches its controller too).
 TEST_F(ChaineRun, InterruptedLineStillTellsItsControllerAndLeavesNoSegment) {
   ASSERT_NE(window, 0u) << chaine.err_so_far();
   ASSERT_TRUE(chaine.wait_for_err("ident_mem=", 10)) << chaine.err_so_far();
@@ -143,17 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignalRun, ::testing::ValuesIn(ignored_
 
 // The controller shares chaine's stderr: a log line written in pieces could be cut by
 // the controller's own output, so every line must leave in a single write.
-class TracedRun : public ChaineRun {
+class TracedRun : protected chaine_tests::OwnFolder, public ChaineRun {
  protected:
   TracedRun()
-      : ChaineRun({"/usr/bin/strace", "-o", trace_path(), "-s", "200", "-e", "trace=write", "-e", "signal=none",
+      : ChaineRun({"/usr/bin/strace", "-o", folder.file("trace"), "-s", "200", "-e", "trace=write", "-e", "signal=none",
                    // The leak checker cannot stop a traced process's threads.
                    "-E", "ASAN_OPTIONS=detect_leaks=0", CHAINE_PATH, LINE_CONTROLLER_PATH}) {}
-  ~TracedRun() override { unlink(trace_path().c_str()); }
 
-  static std::string trace_path() {
-    return "/tmp/wbtest_chaine_trace_" + std::to_string(getpid());
-  }
+  std::string trace_path() const { return folder.file("trace"); }
 };
 
 TEST_F(TracedRun, EachLogLineLeavesInOneWrite) {

@@ -1,4 +1,4 @@
-// The published signal table, the controller's command line and the missing argument.
+// The published signal table, the missing controller and the end of the sharing.
 #include <gtest/gtest.h>
 
 #include "IOshare.h"
@@ -30,26 +30,6 @@ TEST(SignalTable, NamesAreInThePublishedOrder) {
   for (int i = 0; i < signal_count; ++i) EXPECT_EQ(table_signaux[i], published[i]) << "entry " << i;
   EXPECT_STREQ(table_signaux[in_colle], "colle");
   EXPECT_STREQ(table_signaux[input_count + out_TIMER10], "TIMER10");
-}
-
-TEST(ControllerCommand, ArgumentsAreJoinedWithATrailingSpaceAndNotRequoted) {
-  const struct {
-    std::vector<const char*> argv;
-    std::string line;
-  } cases[] = {
-      {{"chaine"}, ""},
-      {{"chaine", "manuel"}, "manuel "},
-      {{"chaine", "prog", "a", "b"}, "prog a b "},
-      {{"chaine", "my prog"}, "my prog "},
-      {{"chaine", ""}, " "},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(join_command_line(static_cast<int>(c.argv.size()), c.argv.data()), c.line);
-}
-
-TEST(ControllerCommand, ShellGetsTheLineTheOptionTheIdentifierAndAnAmpersand) {
-  EXPECT_EQ(controller_command("manuel ", 32769), "manuel  -automemlink 32769 &");
-  EXPECT_EQ(controller_command(" ", 7), "  -automemlink 7 &");
 }
 
 TEST(ChaineProgram, MissingControllerPrintsTheUsageAndFails) {
