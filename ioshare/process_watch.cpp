@@ -4,6 +4,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <linux/futex.h>
@@ -59,15 +60,16 @@ Mapping parse_mapping(const std::string& line) {
   fields >> range >> permissions >> offset >> device >> m.inode >> path;
   std::size_t dash = range.find('-');
   if (dash == std::string::npos) return Mapping{};
-  m.start = std::stoull(range.substr(0, dash), nullptr, 16);
-  m.end = std::stoull(range.substr(dash + 1), nullptr, 16);
+  m.start = std::strtoull(range.c_str(), nullptr, 16);
+  m.end = std::strtoull(range.c_str() + dash + 1, nullptr, 16);
   m.segment = path.compare(0, 5, "/SYSV") == 0;
   return m;
 }
 
-// How many times `pid` has the segment attached; 0 when its maps cannot be read.
+// How many times `pid` has the segment attached; -1 when its maps cannot be read.
 int attachments_of(pid_t pid, int shmid) {
   std::ifstream maps(proc_path(pid, "maps"));
+  if (!maps) return -1;
   int count = 0;
   for (std::string line; std::getline(maps, line);) {
     Mapping m = parse_mapping(line);
@@ -76,9 +78,21 @@ int attachments_of(pid_t pid, int shmid) {
   return count;
 }
 
+std::string pid_namespace_of(pid_t pid) { return link_text(proc_path(pid, "ns/pid")); }
+
 bool in_this_pid_namespace(pid_t pid) {
-  std::string theirs = link_text(proc_path(pid, "ns/pid"));
+  std::string theirs = pid_namespace_of(pid);
   return !theirs.empty() && theirs == link_text("/proc/self/ns/pid");
+}
+
+// A live process of this namespace bears the number and has the segment attached. One
+// whose /proc entries may not be read here (not dumpable) is taken at its word.
+bool live_attacher(pid_t pid, int shmid) {
+  if (kill(pid, 0) != 0 && errno != EPERM) return false;
+  if (ended_state(process_state(pid))) return false;
+  if (pid_namespace_of(pid).empty()) return true;
+  if (!in_this_pid_namespace(pid)) return false;
+  return attachments_of(pid, shmid) != 0;
 }
 
 int attach_count(int shmid) {
@@ -105,7 +119,7 @@ int attachments_in_this_namespace(int shmid) {
 
 // Every attachment of the segment belongs to a process of this namespace, counted
 // twice around the walk of /proc so that an attach or detach meanwhile proves nothing.
-bool every_attacher_visible(int shmid) {
+bool every_attacher_of_this_namespace(int shmid) {
   int before = attach_count(shmid);
   int seen = attachments_in_this_namespace(shmid);
   return before >= 0 && seen == before && attach_count(shmid) == before;
@@ -134,11 +148,8 @@ Liveness process_liveness(pid_t pid) {
 Liveness attached_process_liveness(pid_t pid, int shmid) {
   if (pid <= 0) return Liveness::unknown;
   if (shmid < 0 || !proc_is_ours()) return Liveness::unknown;
-  if (kill(pid, 0) == 0 || errno == EPERM) {
-    if (!ended_state(process_state(pid)) && in_this_pid_namespace(pid) && attachments_of(pid, shmid) > 0)
-      return Liveness::alive;
-  }
-  return every_attacher_visible(shmid) ? Liveness::dead : Liveness::unknown;
+  if (live_attacher(pid, shmid)) return Liveness::alive;
+  return every_attacher_of_this_namespace(shmid) ? Liveness::dead : Liveness::unknown;
 }
 
 bool process_stopped(pid_t pid) {
