@@ -105,7 +105,10 @@ class HoldWatch {
   // never both take over the same hold. The hold must still be the one looked at once
   // the owner word is ours: if the word was freed meanwhile (an owner that died between
   // freeing it and clearing the owner word) or taken anew (the count moved), the claim
-  // is undone and the lock taken the ordinary way.
+  // is undone and the lock taken the ordinary way. (Only a release by other code, which
+  // frees the word before clearing the owner word, leaves a dead owner over a free
+  // word; a taker caught between its compare-and-swap and its count at the very
+  // instant of this check is then the one case the count cannot tell.)
   bool claim(const Look& look, const std::string& report) {
     if (!swap_owner(block_, look.owner, this_process())) return false;
     if (still_held(block_) && takes_of(block_) == look.takes) {

@@ -248,15 +248,9 @@ TEST(BlockLock, RecordingAndNonRecordingProcessesStayExclusiveAfterAStop) {
 }
 
 // A child that takes the lock, says so, and keeps it until the test lets it go.
-struct LockTaker {
-  pid_t pid = -1;
-  std::atomic<int>* inside = nullptr;
-  std::atomic<int>* let_go = nullptr;
-};
-
-LockTaker start_taker(ioshare::SharedBlock& block, std::atomic<int>& inside, std::atomic<int>& let_go) {
-  LockTaker taker{fork(), &inside, &let_go};
-  if (taker.pid == 0) {
+pid_t start_taker(ioshare::SharedBlock& block, std::atomic<int>& inside, std::atomic<int>& let_go) {
+  pid_t taker = fork();
+  if (taker == 0) {
     ioshare::take_lock(block);
     inside = 1;
     while (!let_go) usleep(1000);
@@ -290,28 +284,28 @@ TEST(BlockLock, DeadOwnerOverAFreeWordIsNoHoldToTakeOver) {
   testing::internal::CaptureStderr();
 
   ioshare::take_lock(raw);  // this process holds it, alive, while the waiter starts
-  LockTaker waiter = start_taker(raw, flags.waiter_inside, flags.waiter_let_go);
+  const pid_t waiter = start_taker(raw, flags.waiter_inside, flags.waiter_let_go);
   ASSERT_TRUE(testsupport::eventually([&] { return __atomic_load_n(&raw.lock_waiters, __ATOMIC_SEQ_CST) == 1; }, 10));
   // Long enough a wait that the waiter looks at the owner word on its next wake-up.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // Stopped while the state changes, so that it sees only the state after.
-  kill(waiter.pid, SIGSTOP);
-  ASSERT_TRUE(testsupport::eventually([&] { return ioshare::process_stopped(waiter.pid); }, 5));
+  kill(waiter, SIGSTOP);
+  ASSERT_TRUE(testsupport::eventually([&] { return ioshare::process_stopped(waiter); }, 5));
   const pid_t dead = reaped_process();
   __atomic_store_n(&raw.lock, 1u, __ATOMIC_SEQ_CST);
   __atomic_store_n(&raw.lock_owner, dead, __ATOMIC_SEQ_CST);
-  kill(waiter.pid, SIGCONT);
+  kill(waiter, SIGCONT);
   const bool waiter_entered = testsupport::eventually([&] { return flags.waiter_inside == 1; }, 10);
 
-  LockTaker third = start_taker(raw, flags.third_inside, flags.third_let_go);
+  const pid_t third = start_taker(raw, flags.third_inside, flags.third_let_go);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const bool entered_alongside = flags.third_inside == 1;
   flags.waiter_let_go = 1;
-  const int waiter_status = wait_with_watchdog(waiter.pid, 10);
+  const int waiter_status = wait_with_watchdog(waiter, 10);
   const bool third_entered = testsupport::eventually([&] { return flags.third_inside == 1; }, 10);
   const std::uint32_t word_while_third_holds = __atomic_load_n(&raw.lock, __ATOMIC_SEQ_CST);
   flags.third_let_go = 1;
-  const int third_status = wait_with_watchdog(third.pid, 10);
+  const int third_status = wait_with_watchdog(third, 10);
   const std::string err = testing::internal::GetCapturedStderr();
 
   EXPECT_TRUE(waiter_entered) << err;
