@@ -26,8 +26,6 @@ namespace {
 
 bool window_shown(scene& s) { return s.atelier.window->shown() != 0; }
 
-// At most one click per cycle; further ones wait in the toolkit's queue. False when
-// the window is gone: nothing more may be drawn into it.
 Fl_Widget* next_click(cycle_state& state) {
   if (state.kept_clicks.empty()) return Fl::readqueue();
   Fl_Widget* clicked = state.kept_clicks.front();
@@ -35,6 +33,8 @@ Fl_Widget* next_click(cycle_state& state) {
   return clicked;
 }
 
+// At most one click per cycle; further ones wait in the toolkit's queue. False when
+// the window is gone: nothing more may be drawn into it.
 bool handle_events(scene& s, cycle_state& state) {
   Fl::check();
   if (!window_shown(s)) return false;
