@@ -77,6 +77,25 @@ int hold_lock_until_end(int ident) {
   return 0;
 }
 
+// A controller that keeps the lock until SIGUSR1, then lets the line run until its end.
+int hold_lock_until_signal(int ident) {
+  IOsharemem_client client(ident);
+  auto* block = static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, 0));
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &usr1, nullptr);
+  ioshare::take_lock(*block);
+  std::cout << "held pid=" << getpid() << std::endl;
+  int signal_number = 0;
+  sigwait(&usr1, &signal_number);
+  ioshare::release_lock(*block);
+  while (client.wait_next_cycle(10000) == 1) {
+  }
+  std::cout << "end seen" << std::endl;
+  return 0;
+}
+
 // Takes the lock as any controller does and tells how long that took.
 int take_lock_timed(int ident) {
   IOsharemem_client client(ident);
@@ -168,6 +187,7 @@ int main(int argc, char** argv) {
   // As a controller started by chaine: the identifier follows -automemlink.
   if (mode == "hold-lock" && argc == 4) return hold_lock(std::atoi(argv[3]));
   if (mode == "hold-lock-until-end" && argc == 4) return hold_lock_until_end(std::atoi(argv[3]));
+  if (mode == "hold-lock-until-signal" && argc == 4) return hold_lock_until_signal(std::atoi(argv[3]));
   if (mode == "take-lock" && argc == 3) return take_lock_timed(std::atoi(argv[2]));
   if (mode == "watch-pause" && argc == 3) return watch_pause(std::atoi(argv[2]));
   if (mode == "serve" && argc == 3) return serve(std::atoi(argv[2]), false);
@@ -175,7 +195,7 @@ int main(int argc, char** argv) {
   if (mode == "wait-cycles" && argc == 4) return wait_cycles(std::atoi(argv[2]), std::atoi(argv[3]));
   if (mode == "idle-wait" && argc == 4) return idle_wait(std::atoi(argv[2]), std::atoi(argv[3]));
   std::cerr << "usage: ioshare_peer controller|attach|hold-lock|take-lock|watch-pause <ident> | publish <inputs> <name length>\n"
-               "       ioshare_peer hold-lock-until-end -automemlink <ident>\n"
+               "       ioshare_peer hold-lock-until-end|hold-lock-until-signal -automemlink <ident>\n"
                "       ioshare_peer serve <period us> | serve-then-hold | wait-cycles <ident> <count> | idle-wait <ident> <ms>\n";
   return 2;
 }

@@ -7,8 +7,10 @@
 #include "process.h"
 #include "xscreen.h"
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -58,6 +60,35 @@ TEST(LineLockWait, LineNamesTheHolderOnceAndStillEndsOnQuitOrClose) {
         << c.label;
     EXPECT_TRUE(end_seen) << c.label << ": the controller's output\n" << chaine.out_so_far();
   }
+}
+
+// A click other than "quit" given while the line waits is acted on once the lock is
+// free again: "piece" puts a box on the feed belt.
+TEST(LineLockWait, ClickDuringTheWaitIsKeptForTheNextCycles) {
+  testsupport::XScreen screen;
+  ChildProcess chaine({CHAINE_PATH, IOSHARE_PEER, "hold-lock-until-signal"});
+  const testsupport::Window window = screen.find_window("atelier", 30);
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  ASSERT_TRUE(testsupport::eventually([&] { return chaine.out_so_far().find("held pid=") != std::string::npos; }, 10))
+      << chaine.err_so_far();
+  const int holder = number_after(chaine.out_so_far(), "held pid=");
+  ASSERT_TRUE(chaine.wait_for_err("la ligne attend\n", 20)) << chaine.err_so_far();
+  const int box_x = 75, box_y = 470;  // the lower half of a box just fed
+  const testsupport::Rgb yellow = testsupport::rgb_of(FL_YELLOW);
+  EXPECT_NE(screen.pixel(window, box_x, box_y), yellow) << "no box before the click";
+
+  testsupport::click(screen, window, 720 + 40, 470 + 15);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // taken from the queue meanwhile
+  kill(holder, SIGUSR1);
+  const bool box_shown =
+      testsupport::eventually([&] { return screen.pixel(window, box_x, box_y) == yellow; }, 10, std::chrono::milliseconds(50));
+  testsupport::click(screen, window, 820 + 40, 510 + 15);
+  testsupport::ProcessResult ended = chaine.wait(20);
+
+  EXPECT_TRUE(box_shown) << "the click on \"piece\" was lost: " << screen.pixel(window, box_x, box_y);
+  EXPECT_EQ(ended.status, 0) << chaine.err_so_far();
+  EXPECT_TRUE(testsupport::eventually([&] { return chaine.out_so_far().find("end seen\n") != std::string::npos; }, 10))
+      << chaine.out_so_far();
 }
 
 }  // namespace
