@@ -80,12 +80,13 @@ TEST(LineLockWait, ClickDuringTheWaitIsKeptForTheNextCycles) {
   testsupport::click(screen, window, 720 + 40, 470 + 15);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // taken from the queue meanwhile
   kill(holder, SIGUSR1);
-  const bool box_shown =
-      testsupport::eventually([&] { return screen.pixel(window, box_x, box_y) == yellow; }, 10, std::chrono::milliseconds(50));
+  testsupport::Rgb seen;
+  const bool box_shown = testsupport::eventually(
+      [&] { return (seen = screen.pixel(window, box_x, box_y)) == yellow; }, 10, std::chrono::milliseconds(50));
   testsupport::click(screen, window, 820 + 40, 510 + 15);
   testsupport::ProcessResult ended = chaine.wait(20);
 
-  EXPECT_TRUE(box_shown) << "the click on \"piece\" was lost: " << screen.pixel(window, box_x, box_y);
+  EXPECT_TRUE(box_shown) << "the click on \"piece\" was lost: " << seen;
   EXPECT_EQ(ended.status, 0) << chaine.err_so_far();
   EXPECT_TRUE(testsupport::eventually([&] { return chaine.out_so_far().find("end seen\n") != std::string::npos; }, 10))
       << chaine.out_so_far();
