@@ -97,6 +97,18 @@ long long milliseconds_until(Clock::time_point deadline) {
 
 std::uint32_t as_futex_value(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
+void report_lock_holder(const ioshare::LockHolder& holder) {
+  using State = ioshare::LockHolder::State;
+  std::string who = "un processus inconnu";
+  if (holder.pid != 0) {
+    const char* state = holder.state == State::stopped   ? " (arrete)"
+                        : holder.state == State::running ? " (actif)"
+                                                         : " (inconnu ici)";
+    who = "le processus " + std::to_string(holder.pid) + state;
+  }
+  ioshare::report_line("IOshare: verrou tenu par " + who + ", la ligne attend");
+}
+
 
 }  // namespace
 
@@ -148,10 +160,17 @@ void IOsharemem_server::setreset_input(int index, int value) {
   if (index < 0 || index >= published_inputs) return;
   in_lock = 1;
   {
-    LockGuard guard(*block);
-    store(block->input_values[index], value);
+    LockGuard guard(*block, line_lock_wait());
+    if (guard.held()) store(block->input_values[index], value);
   }
   in_lock = 0;
+}
+
+void IOsharemem_server::give_up_lock_wait_when(std::function<bool()> check) { lock_wait_check = std::move(check); }
+
+// A line kept waiting says once who keeps it, and still ends when its owner asks.
+ioshare::LockWait IOsharemem_server::line_lock_wait() const {
+  return ioshare::LockWait{report_lock_holder, lock_wait_check};
 }
 
 void IOsharemem_server::inputs_go() {
@@ -336,12 +355,18 @@ void IOsharemem_client::copy_snapshot() {
 }
 
 // A simulator killed outright never stores -1: after a second without a cycle, the
-// block's creator is looked for; once it has ended, the end is for good.
+// block's creator is looked for; once it has ended, the end is for good. The system
+// gives the creator's PID in this namespace, 0 when the creator cannot be seen from
+// here (another PID namespace sharing the segments): such a simulator is taken for
+// gone only once this client is the last process attached, as a simulator keeps the
+// block attached all its life.
 bool IOsharemem_client::simulator_gone() {
   if (simulator_died) return true;
   if (Clock::now() - last_progress < kSilenceLimit) return false;
   shmid_ds status{};
-  simulator_died = shmctl(segment_ident, IPC_STAT, &status) != 0 || !ioshare::process_alive(status.shm_cpid);
+  if (shmctl(segment_ident, IPC_STAT, &status) != 0) return simulator_died = true;
+  const ioshare::Liveness creator = ioshare::process_liveness(status.shm_cpid);
+  simulator_died = creator == ioshare::Liveness::dead || status.shm_nattch <= 1;
   return simulator_died;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <sys/types.h>
 #include <list>
 #include <memory>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace ioshare {
+
+struct LockWait;
 
 // A block identifier as chaine writes it after -automemlink: decimal digits only, from
 // 1 to the largest int. False, `ident` untouched, for anything else.
@@ -39,6 +42,9 @@ class IOsharemem_server {
   void sharing_terminate();
   // Marks the segment for removal: the system frees it once the last process detaches.
   void mark_for_removal();
+  // While the server waits for the lock held by another process, `check` is asked
+  // about every 100 ms; true ends the wait, and the write it was for is not made.
+  void give_up_lock_wait_when(std::function<bool()> check);
   // For a signal handler that ends the process: frees the lock when the signal came
   // while this server held it, or was taking it, so no controller waits for ever.
   void release_lock_at_signal();
@@ -60,6 +66,10 @@ class IOsharemem_server {
   // unpaced until the output clock moves past `unanswered_clock`.
   bool unpaced;
   std::int32_t unanswered_clock;
+  // The line's own reason to stop waiting for the lock; none: it waits for good.
+  std::function<bool()> lock_wait_check;
+
+  ioshare::LockWait line_lock_wait() const;
 
   void watch_controller();
   void await_answer(std::int32_t clock_before_publish);

@@ -43,6 +43,15 @@ inline std::uint8_t* lockstep_byte(SharedBlock& block) {
   return reinterpret_cast<std::uint8_t*>(&block) + kSegmentSize - 1;
 }
 
+// Bumped by every take of the lock through this library, so that a waiter can tell a
+// new hold from the one it has been watching even when it never saw the lock free. It
+// lives in the last input value slot, which no signal can have (at most 41 are named):
+// every published offset stays where it was.
+inline std::uint32_t* lock_take_count(SharedBlock& block) {
+  return reinterpret_cast<std::uint32_t*>(&block.input_values[kValueSlots - 1]);
+}
+constexpr std::size_t kLockTakeCountOffset = 228;
+
 inline bool lockstep_requested(const SharedBlock& block) {
   const auto* byte = reinterpret_cast<const std::uint8_t*>(&block) + kSegmentSize - 1;
   return __atomic_load_n(byte, __ATOMIC_ACQUIRE) == 1;
@@ -66,6 +75,8 @@ static_assert(offsetof(SharedBlock, input_count) == 24);
 static_assert(offsetof(SharedBlock, output_count) == 28);
 static_assert(offsetof(SharedBlock, input_values) == 32);
 static_assert(offsetof(SharedBlock, output_values) == 232);
+static_assert(offsetof(SharedBlock, input_values) + sizeof(std::int32_t) * (kValueSlots - 1) == kLockTakeCountOffset);
+static_assert(kValueSlots - 1 >= kMaxSignals, "the take count is in a slot no signal can have");
 static_assert(offsetof(SharedBlock, input_names) == 432);
 static_assert(offsetof(SharedBlock, output_names) == 2482);
 static_assert(sizeof(SharedBlock) + 1 == kSegmentSize, "the lockstep byte ends the segment");

@@ -26,12 +26,19 @@ namespace {
 
 bool window_shown(scene& s) { return s.atelier.window->shown() != 0; }
 
+Fl_Widget* next_click(cycle_state& state) {
+  if (state.kept_clicks.empty()) return Fl::readqueue();
+  Fl_Widget* clicked = state.kept_clicks.front();
+  state.kept_clicks.pop_front();
+  return clicked;
+}
+
 // At most one click per cycle; further ones wait in the toolkit's queue. False when
 // the window is gone: nothing more may be drawn into it.
 bool handle_events(scene& s, cycle_state& state) {
   Fl::check();
   if (!window_shown(s)) return false;
-  Fl_Widget* clicked = Fl::readqueue();
+  Fl_Widget* clicked = next_click(state);
   if (clicked == nullptr) return true;
   atelier_class& a = s.atelier;
   if (clicked == a.quit_button) state.quit_requested = true;
@@ -43,6 +50,20 @@ bool handle_events(scene& s, cycle_state& state) {
   if (clicked == a.piece_button) box_feed(s);
   if (clicked == a.couvercle_button) lid_feed(s);
   return true;
+}
+
+// While the line waits for a lock another process keeps, its window still answers:
+// "quit" and closing end the wait and the run; other clicks wait for the next cycles.
+bool line_must_end(scene& s, cycle_state& state) {
+  Fl::check();
+  if (!window_shown(s)) return true;
+  while (Fl_Widget* clicked = Fl::readqueue()) {
+    if (clicked == s.atelier.quit_button)
+      state.quit_requested = true;
+    else
+      state.kept_clicks.push_back(clicked);
+  }
+  return state.quit_requested;
 }
 
 void write_input(IOsharemem_server& server, input_number input, bool value) {
@@ -147,6 +168,9 @@ bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state) {
   if (!handle_events(s, state)) return false;
   write_inputs(s, server, state);
   server.inputs_go();
+  // A wait for the lock may have ended with the window closed: nothing more may be
+  // drawn into it.
+  if (!window_shown(s)) return false;
   actuator_set(server);
   command_double_jacks(s);
   if (commanded(out_ASPI) && !held(s.atelier.pv_button))
@@ -158,6 +182,7 @@ bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state) {
   belt_transfer(s);
   box_removal(s);
   glue_deposit(s, server);
+  if (!window_shown(s)) return false;
   step_and_draw(s);
   for (movepart* lid : s.lid_magazine) lid->fall();
   // The display draws this cycle while the line pauses, rather than competing with
@@ -168,5 +193,7 @@ bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state) {
 
 void run_simulation(scene& s, IOsharemem_server& server) {
   cycle_state state;
+  server.give_up_lock_wait_when([&] { return line_must_end(s, state); });
   while (simulation_cycle(s, server, state)) usleep(5000);
+  server.give_up_lock_wait_when(nullptr);
 }

@@ -4,6 +4,9 @@
 // 10-second timer reads the clock.
 #pragma once
 
+#include <deque>
+
+class Fl_Widget;
 class IOsharemem_server;
 class scene;
 
@@ -16,6 +19,9 @@ struct cycle_state {
   long (*clock_seconds)();  // the timer's clock; tests give their own
   bool quit_requested = false;
   long timer_deadline;      // seconds after which `timer10t` reads 1
+  // Clicks taken from the toolkit's queue while the line waited for the lock, acted on
+  // one per cycle before the queue's.
+  std::deque<Fl_Widget*> kept_clicks;
 };
 
 // One cycle, without its pause. False when the run ends: "quit" was clicked, or the

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 using testsupport::ChildProcess;
+using testsupport::ProcessResult;
 using testsupport::number_after;
 using namespace std::chrono_literals;
 
@@ -100,6 +102,61 @@ TEST(DeadProcess, WaitingClientTellsASilentSimulatorFromADeadOne) {
   EXPECT_EQ(client.wait_next_cycle(1500), 0) << "stopped, not dead";
   kill(simulator.pid(), SIGKILL);
   within(3000ms, [&] { EXPECT_EQ(client.wait_next_cycle(10000), -1); }, "the client");
+}
+
+// `argv` run in a PID namespace of its own that shares this one's segments, as a
+// controller in a container may be: the processes of this namespace are not visible
+// from there.
+std::vector<std::string> in_new_pid_namespace(const std::vector<std::string>& argv) {
+  std::vector<std::string> command{"/usr/bin/unshare"};
+  if (geteuid() != 0) command.push_back("--map-root-user");
+  command.insert(command.end(), {"--pid", "--kill-child"});
+  command.insert(command.end(), argv.begin(), argv.end());
+  return command;
+}
+
+std::string pid_namespace_unavailable() {
+  ProcessResult r = testsupport::run_process(in_new_pid_namespace({"/bin/true"}), 10);
+  return r.status == 0 ? "" : "this system refuses a new PID namespace to this user: " + r.err;
+}
+
+// The holder's PID means nothing in the other namespace: it is unknown there, not
+// dead, so the lock is taken over only as a hold by nobody known, after a second.
+TEST(DeadProcess, HolderNotSeenFromAnotherPidNamespaceKeepsTheLockASecond) {
+  const std::string unavailable = pid_namespace_unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  PublishedBlock block({"a"}, {"X"});
+  const std::string ident = std::to_string(block.ident());
+  ChildProcess holder({IOSHARE_PEER, "hold-lock", ident});
+  ASSERT_TRUE(testsupport::eventually([&] { return holder.out_so_far().find("held") != std::string::npos; }, 10));
+
+  ProcessResult taker = testsupport::run_process(in_new_pid_namespace({IOSHARE_PEER, "take-lock", ident}), 30);
+  EXPECT_EQ(taker.status, 0) << taker.err;
+  EXPECT_GE(number_after(taker.out, "after_ms="), 1000) << taker.out << taker.err;
+  EXPECT_EQ(taker.err, "ident_mem=" + ident + "\nIOshare: verrou repris, tenu plus d'une seconde par un processus inconnu\n");
+  kill(holder.pid(), SIGKILL);  // stopped, it would not answer a request to end
+  holder.wait(5);
+}
+
+// The simulator's PID cannot be seen either: a stopped simulator is a silent one, and
+// only once it has gone from the segment is the link ended.
+TEST(DeadProcess, SimulatorNotSeenFromAnotherPidNamespaceIsPausedNotDead) {
+  const std::string unavailable = pid_namespace_unavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  ChildProcess simulator({IOSHARE_PEER, "serve", "1000"});
+  ASSERT_TRUE(testsupport::eventually([&] { return simulator.out_so_far().find("ident=") != std::string::npos; }, 10));
+  const std::string ident = std::to_string(number_after(simulator.out_so_far(), "ident="));
+  ChildProcess watcher(in_new_pid_namespace({IOSHARE_PEER, "watch-pause", ident}));
+  ASSERT_TRUE(testsupport::eventually([&] { return watcher.out_so_far().find("first=") != std::string::npos; }, 10))
+      << watcher.err_so_far();
+  kill(simulator.pid(), SIGSTOP);
+  ASSERT_TRUE(testsupport::eventually([&] { return watcher.out_so_far().find("paused=") != std::string::npos; }, 20))
+      << watcher.out_so_far() << watcher.err_so_far();
+  kill(simulator.pid(), SIGKILL);
+  simulator.wait(5);
+  ProcessResult watched = watcher.wait(20);
+  EXPECT_EQ(watched.out, "first=1\npaused=0\nafter=-1\n") << watched.err;
+  EXPECT_EQ(watched.status, 0) << watched.err;
 }
 
 }  // namespace

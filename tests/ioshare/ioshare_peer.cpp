@@ -3,6 +3,7 @@
 #include "IOshare.h"
 #include "block_lock.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <list>
@@ -60,6 +61,63 @@ int hold_lock(int ident) {
   ioshare::take_lock(*block);
   std::cout << "held pid=" << getpid() << std::endl;
   raise(SIGSTOP);
+  return 0;
+}
+
+// A controller that keeps the lock until the simulator has ended: it then lets the lock
+// go and reports what the client makes of the block.
+int hold_lock_until_end(int ident) {
+  IOsharemem_client client(ident);
+  auto* block = static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, 0));
+  ioshare::take_lock(*block);
+  std::cout << "held pid=" << getpid() << std::endl;
+  while (__atomic_load_n(&block->input_clock, __ATOMIC_ACQUIRE) >= 0) usleep(10000);
+  ioshare::release_lock(*block);
+  std::cout << "end=" << client.wait_next_cycle(1000) << std::endl;
+  return 0;
+}
+
+// A controller that keeps the lock until SIGUSR1, then lets the line run until its end.
+int hold_lock_until_signal(int ident) {
+  IOsharemem_client client(ident);
+  auto* block = static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, 0));
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  sigprocmask(SIG_BLOCK, &usr1, nullptr);
+  ioshare::take_lock(*block);
+  std::cout << "held pid=" << getpid() << std::endl;
+  int signal_number = 0;
+  sigwait(&usr1, &signal_number);
+  ioshare::release_lock(*block);
+  while (client.wait_next_cycle(10000) == 1) {
+  }
+  std::cout << "end seen" << std::endl;
+  return 0;
+}
+
+// Takes the lock as any controller does and tells how long that took.
+int take_lock_timed(int ident) {
+  IOsharemem_client client(ident);
+  auto* block = static_cast<ioshare::SharedBlock*>(shmat(ident, nullptr, 0));
+  auto start = std::chrono::steady_clock::now();
+  ioshare::take_lock(*block);
+  auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  ioshare::release_lock(*block);
+  std::cout << "taken after_ms=" << waited.count() << std::endl;
+  return 0;
+}
+
+// Follows the cycles until they stop for 3 s, then waits again for one that never
+// comes: what the two waits gave tells a paused simulator from a dead one.
+int watch_pause(int ident) {
+  IOsharemem_client client(ident);
+  std::cout << "first=" << client.wait_next_cycle(5000) << std::endl;
+  int result;
+  while ((result = client.wait_next_cycle(3000)) == 1) {
+  }
+  std::cout << "paused=" << result << std::endl;
+  std::cout << "after=" << client.wait_next_cycle(10000) << std::endl;
   return 0;
 }
 
@@ -128,11 +186,16 @@ int main(int argc, char** argv) {
   if (mode == "hold-lock" && argc == 3) return hold_lock(std::atoi(argv[2]));
   // As a controller started by chaine: the identifier follows -automemlink.
   if (mode == "hold-lock" && argc == 4) return hold_lock(std::atoi(argv[3]));
+  if (mode == "hold-lock-until-end" && argc == 4) return hold_lock_until_end(std::atoi(argv[3]));
+  if (mode == "hold-lock-until-signal" && argc == 4) return hold_lock_until_signal(std::atoi(argv[3]));
+  if (mode == "take-lock" && argc == 3) return take_lock_timed(std::atoi(argv[2]));
+  if (mode == "watch-pause" && argc == 3) return watch_pause(std::atoi(argv[2]));
   if (mode == "serve" && argc == 3) return serve(std::atoi(argv[2]), false);
   if (mode == "serve-then-hold" && argc == 2) return serve(1000, true);
   if (mode == "wait-cycles" && argc == 4) return wait_cycles(std::atoi(argv[2]), std::atoi(argv[3]));
   if (mode == "idle-wait" && argc == 4) return idle_wait(std::atoi(argv[2]), std::atoi(argv[3]));
-  std::cerr << "usage: ioshare_peer controller|attach|hold-lock <ident> | publish <inputs> <name length>\n"
+  std::cerr << "usage: ioshare_peer controller|attach|hold-lock|take-lock|watch-pause <ident> | publish <inputs> <name length>\n"
+               "       ioshare_peer hold-lock-until-end|hold-lock-until-signal -automemlink <ident>\n"
                "       ioshare_peer serve <period us> | serve-then-hold | wait-cycles <ident> <count> | idle-wait <ident> <ms>\n";
   return 2;
 }
