@@ -124,6 +124,34 @@ TEST_F(ControllerTest, EmergencyStopZeroesEveryOutputInItsCycleAndOnlyInitLeaves
   EXPECT_EQ(line.charts().suction().active(), V_CHUTE);
 }
 
+// An operator holds "INIT" for a good part of a second, some forty cycles: the jacks
+// at rest, homing ends in the cycle it begins, and a held button must not start it again.
+TEST_F(ControllerTest, InitHeldOverManyCyclesHomesOnce) {
+  const char homed_once[] =
+      "automate: initialisation\n"
+      "automate: initialisation terminee\n"
+      "automate: en attente de DC\n";
+  struct from_mode {
+    const char* what;
+    bool line_inputs::*button;  // pressed once before "INIT", none if null
+    const char* said_before;
+  };
+  const from_mode cases[] = {
+      {"waiting for DC", nullptr, ""},
+      {"emergency stop", &line_inputs::atu, "automate: ARRET D'URGENCE: sorties a 0 jusqu'a INIT\n"},
+  };
+  for (const from_mode& c : cases) {
+    if (c.button != nullptr) press(c.button);
+    const std::size_t before = log.str().size() - std::string(c.said_before).size();
+    in.init = true;
+    cycles(40);
+    in.init = false;
+    cycles(3);
+    EXPECT_EQ(log.str().substr(before), std::string(c.said_before) + homed_once) << c.what;
+    EXPECT_EQ(line.current_mode(), mode::attente_dc) << c.what;
+  }
+}
+
 TEST_F(ControllerTest, EmergencyStopDuringHomingStopsItToo) {
   in = line_inputs{};
   press(&line_inputs::dc);
