@@ -110,6 +110,42 @@ TEST_F(AutomateOnLine, AcEndsTheCycleWithTheBoxGoneAndTheNextBoxStillOnTheFeedBe
   EXPECT_EQ(read_inputs(*controller).pp, false);
 }
 
+// The operator's way out of a lid lost over the glued box: "PV" while the lid is lowered
+// onto the glue, then "interv." held, "INIT" and "DC". The line is empty but for its fixed
+// parts and the magazine's lids, and the next box gets a lid from the magazine.
+TEST_F(AutomateOnLine, LidLostOverTheGluedBoxIsClearedAndTheNextBoxIsCovered) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return automate.charts().suction().active() == V_DESCENTE; }, 5000));
+  ASSERT_TRUE(run_until([&] { return line->suction_head.actual_last_ypos() > 260; }, 100));
+  const std::size_t stock = line->lid_magazine.size() + (line->transfer_head.part_have_link() != nullptr);
+  atelier.pv_button->value(1);
+  ASSERT_TRUE(run_until([&] { return automate.current_mode() == mode::defaut; }, 3)) << said_lines.str();
+  ASSERT_TRUE(said("couvercle colle en l'air sur la boite sous la ventouse")) << said_lines.str();
+  atelier.pv_button->value(0);
+  atelier.interv_button->value(1);
+  for (int i = 0; i < 60; ++i) answered_cycle();
+  atelier.interv_button->value(0);
+  answered_cycle();
+
+  const int pad_bottom = line->suction_head.actual_last_ypos();
+  for (int y = pad_bottom + 1; y < 370; ++y)
+    for (int x = 380; x <= 440; ++x)
+      ASSERT_EQ(line->part_registry.busy_position(x, y), 0) << "a part left under the pad at " << x << ", " << y;
+  EXPECT_EQ(line->lid_magazine.size() + (line->transfer_head.part_have_link() != nullptr), stock)
+      << "the magazine keeps its lids";
+
+  atelier.init_button->value(1);
+  answered_cycle();
+  atelier.init_button->value(0);
+  ASSERT_TRUE(run_until([&] { return automate.current_mode() == mode::attente_dc; }, 500)) << said_lines.str();
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::size_t glued_before = log.str().size();
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return log.str().find("ENCOLLAGE !\n", glued_before) != std::string::npos; }, 5000))
+      << log.str() << said_lines.str();
+}
+
 // The line's own 10-second timer, on the clock these tests set: a transfer jack that
 // runs into a part left in its way never reaches "ts".
 TEST_F(AutomateOnLine, StuckStepIsNamedOnceTheTimerHasStruckTwiceInIt) {
