@@ -73,6 +73,7 @@ TEST_F(AutomateOnLine, LidIsLaidOnTheGlueAndThePressStopsJustAboveIt) {
       << "the press comes down to one pixel above the lid";
   ASSERT_TRUE(run_until([&] { return logged(" DESTRUCTION\n"); }, 2000)) << log.str();
   EXPECT_EQ(said_lines.str().find("bloquee"), std::string::npos);
+  EXPECT_EQ(said_lines.str().find("perdue"), std::string::npos) << said_lines.str();
 }
 
 TEST_F(AutomateOnLine, EmptyMagazineIsSaidOnceThenALidAddedCoversTheWaitingBox) {
@@ -108,6 +109,26 @@ TEST_F(AutomateOnLine, AcEndsTheCycleWithTheBoxGoneAndTheNextBoxStillOnTheFeedBe
   for (int i = 0; i < 20; ++i) answered_cycle();
   controller->receive();
   EXPECT_EQ(read_inputs(*controller).pp, false);
+}
+
+// "interv." takes the box off the main belt on its way to the glue station: the running
+// belt's time names it lost, and the next box fed is glued.
+TEST_F(AutomateOnLine, BoxTakenOffBeforeTheGlueStationIsNamedLostAndTheNextOneIsGlued) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return automate.charts().entry().active() == E_VERS_COLLE; }, 3000));
+  atelier.interv_button->value(1);
+  answered_cycle();
+  atelier.interv_button->value(0);
+  ASSERT_TRUE(line->main_belt.part_list().empty());
+  const std::string lost =
+      "automate: boite perdue a l'etape \"boite vers encollage\": p1ok attendu pendant 440 cycles du tapis en "
+      "marche, la suivante peut entrer\n";
+  ASSERT_TRUE(run_until([&] { return said(lost); }, 3 * kGlueApproachBeltCycles)) << said_lines.str();
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return logged("PREPARATION COLLE\n"); }, 3000)) << log.str() << said_lines.str();
+  const std::string said_text = said_lines.str();
+  EXPECT_EQ(said_text.find(lost), said_text.rfind(lost)) << said_text;
 }
 
 // The operator's way out of a lid lost over the glued box: "PV" while the lid is lowered
