@@ -37,14 +37,16 @@ controller::controller(std::ostream& log) : log_(log), homing_(homing_steps, H_R
 }
 
 unsigned controller::cycle(const line_inputs& in) {
+  const bool init_pressed = in.init && !init_held_;
+  init_held_ = in.init;
   if (in.atu && mode_ != mode::urgence) stop_at_once(in);
   switch (mode_) {
     case mode::urgence:
     case mode::defaut:
-      if (in.init) enter(mode::initialisation);
+      if (init_pressed) enter(mode::initialisation);
       break;
     case mode::attente_dc:
-      if (in.init) {
+      if (init_pressed) {
         enter(mode::initialisation);
       } else if (in.dc) {
         ending_ = false;

@@ -48,6 +48,7 @@ class controller {
   bool start_after_homing_ = false;  // "DC" asked for the cycle before the first homing
   bool ending_ = false;        // "AC": the cycle stops once the line is empty
   bool line_to_clear_ = false;  // a lid was lost: the charts restart after homing
+  bool init_held_ = false;      // "INIT" acts on its press, not for as long as it is held
   int cycles_since_armed_ = 0;
 };
 

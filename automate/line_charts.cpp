@@ -2,6 +2,8 @@
 
 #include "say.h"
 
+#include <string>
+
 namespace automate {
 
 namespace {
@@ -16,6 +18,9 @@ constexpr int kPadApproachSteps = 24;
 constexpr int kSuctionCycles = 10;
 // A lid added at the top of the magazine falls 200 pixels to the transfer head.
 constexpr int kLidRefillCycles = 250;
+// A box on the running main belt that has not reached the glue station in twice its
+// travel never will: it was taken off the belt.
+constexpr int kLostBoxBeltCycles = 2 * kGlueApproachBeltCycles;
 // From leaving "p3ok" the box's left edge has 20 pixels to the end of the line, at 0.25
 // pixel per cycle of the main belt.
 constexpr int kEvacuationBeltCycles = 100;
@@ -28,7 +33,11 @@ const step entry_steps[] = {
     {"amenage boite", MTA, nullptr,
      {{[](ctx c) { return c.in.pp; }, E_ENTREE}, {[](ctx c) { return c.ending; }, E_ATTENTE}}},
     /* E_ENTREE */ {"entree boite", 0, nullptr, {{[](ctx c) { return !c.in.pp && !c.in.p1ok; }, E_VERS_COLLE}}},
-    /* E_VERS_COLLE */ {"boite vers encollage", 0, nullptr, {{[](ctx c) { return c.in.p1ok; }, E_ATTENTE}}},
+    /* E_VERS_COLLE */
+    {"boite vers encollage", 0, nullptr,
+     {{[](ctx c) { return c.in.p1ok; }, E_ATTENTE},
+      {[](ctx c) { return c.belt_cycles_in_step >= kLostBoxBeltCycles; }, E_PERDUE}}},
+    /* E_PERDUE */ {"boite perdue", 0, nullptr, {{[](ctx) { return true; }, E_ATTENTE}}},
 };
 
 const step glue_steps[] = {
@@ -81,10 +90,20 @@ line_charts::line_charts()
       suction_(suction_steps, V_REMONTEE),
       press_(press_steps, P_LIBRE) {}
 
+namespace {
+
+void say_lost_box(std::ostream& log) {
+  say(log, std::string("boite perdue a l'etape \"") + entry_steps[E_VERS_COLLE].name + "\": p1ok attendu pendant " +
+               std::to_string(kLostBoxBeltCycles) + " cycles du tapis en marche, la suivante peut entrer");
+}
+
+}  // namespace
+
 unsigned line_charts::run(const line_inputs& in, bool ending, std::ostream& log) {
   bool was_feeding = entry_.active() == E_AMENAGE;
   bool was_evacuating = press_.active() == P_EVACUATION;
-  entry_.evolve(in, ending);
+  bool box_lost = entry_.evolve(in, ending) && entry_.active() == E_PERDUE;
+  if (box_lost) say_lost_box(log);
   glue_.evolve(in, ending);
   press_.evolve(in, ending);
   if (suction_.evolve(in, ending) && suction_.active() == V_VIDE_HAUT && !lid_missing_told_) {
@@ -92,7 +111,8 @@ unsigned line_charts::run(const line_inputs& in, bool ending, std::ostream& log)
     lid_missing_told_ = true;
   }
   if (suction_.active() == V_LEVEE) lid_missing_told_ = false;
-  count_boxes(was_feeding && entry_.active() == E_ENTREE, was_evacuating && press_.active() != P_EVACUATION);
+  count_boxes(was_feeding && entry_.active() == E_ENTREE,
+              box_lost || (was_evacuating && press_.active() != P_EVACUATION));
 
   unsigned outputs = entry_.outputs() | glue_.outputs() | suction_.outputs() | press_.outputs();
   bool belt_runs = !belt_held(in);

@@ -2,7 +2,9 @@
 // while the line is in production; the main belt runs whenever no station holds it.
 //
 // Entry:   waits until the last box that entered has reached the glue station, then
-//          runs the feed belt until the next box is on the main belt ("pp").
+//          runs the feed belt until the next box is on the main belt ("pp"). A box that
+//          the running main belt does not bring to the glue station in twice its travel
+//          is named lost, and the next one may come.
 // Glue:    stops the box that reaches "p1ok" and deposits glue until "colle".
 // Suction: prepares a lid on the pushed-out transfer head with the pad just above it,
 //          and for the box that reaches "p2ok": takes the lid, lifts it, draws the
@@ -17,7 +19,7 @@
 
 namespace automate {
 
-enum entry_step { E_ATTENTE, E_AMENAGE, E_ENTREE, E_VERS_COLLE };
+enum entry_step { E_ATTENTE, E_AMENAGE, E_ENTREE, E_VERS_COLLE, E_PERDUE };
 enum glue_step { G_LIBRE, G_ATTENTE, G_ENCOLLAGE };
 enum suction_step {
   V_RETOUR, V_CHUTE, V_SORTIE, V_HAUT, V_APPROCHE, V_PRET, V_ASPIRATION, V_LEVEE,
@@ -70,6 +72,10 @@ class line_charts {
   int boxes_on_main_belt_ = 0;  // entered at "pp", gone after the press's evacuation
   bool lid_missing_told_ = false;  // the empty magazine is said once per shortage
 };
+
+// From leaving "pp" a box's right edge has 55 pixels to "p1ok", at 0.25 pixel per cycle
+// of the running main belt.
+inline constexpr int kGlueApproachBeltCycles = 220;
 
 // Names a step that has waited on its sensor for 10 s.
 void say_stuck(std::ostream& log, const chart& c);

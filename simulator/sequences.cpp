@@ -11,6 +11,9 @@
 
 namespace {
 
+// The column the magazine's lids stand in.
+constexpr int kMagazineLeft = 301;
+
 bool spans(movepart& part, int left_at_most, int right_at_least) {
   return part.actual_first_xpos() <= left_at_most && part.actual_last_xpos() >= right_at_least;
 }
@@ -60,6 +63,17 @@ template <class Test> movepart* last_box_where(hbelt& belt, Test test) {
   return found;
 }
 
+// The retracted transfer head takes the magazine's lowest lid where it stands, and the
+// stack rests on it: that lid is still stock, not a lid on its way to the suction pad.
+// Deleted, the next one would drop onto the head and be taken and deleted in turn, for
+// as long as "interv." is held, until the magazine is empty.
+void return_stock_lid(scene& s) {
+  movepart* lid = s.transfer_head.part_have_link();
+  if (lid == nullptr || lid->actual_first_xpos() != kMagazineLeft) return;
+  s.transfer_head.unlink();
+  s.lid_magazine.push_front(lid);
+}
+
 }  // namespace
 
 void box_feed(scene& s) {
@@ -82,7 +96,7 @@ void lid_pickup(scene& s) {
   auto taken = s.lid_magazine.end();
   for (auto it = s.lid_magazine.begin(); it != s.lid_magazine.end(); ++it) {
     movepart* lid = *it;
-    if (lid->actual_first_xpos() == 301 && lid->actual_first_ypos() == 250 && !lid->is_linked()) {
+    if (lid->actual_first_xpos() == kMagazineLeft && lid->actual_first_ypos() == 250 && !lid->is_linked()) {
       s.transfer_head.link(lid);
       taken = it;
     }
@@ -129,6 +143,7 @@ void clear_line(scene& s) {
     s.forget_dropped_lid();
     delete lid;
   }
+  return_stock_lid(s);
   intervention(s.transfer_head, s.suction_head, s.feed_belt, s.main_belt);
 }
 

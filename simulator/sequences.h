@@ -17,7 +17,9 @@ void lid_pickup(scene& s);
 void lid_handover(scene& s);
 // Suction off: the suction pad lets its lid go, onto glue if there is some below.
 void lid_release(scene& s);
-// "interv." held: the loose lid, what both heads hold and every box are removed.
+// "interv." held: the loose lid, the lid pushed out by the transfer head, the lid on the
+// suction pad and every box with its glue and lid are removed; the magazine keeps its
+// lids, the lowest one included even while the retracted transfer head holds it.
 void clear_line(scene& s);
 void intervention(movepart& transfer_head, movepart& suction_head, hbelt& feed_belt,
                   hbelt& main_belt);

@@ -73,6 +73,7 @@ TEST_F(AutomateOnLine, LidIsLaidOnTheGlueAndThePressStopsJustAboveIt) {
       << "the press comes down to one pixel above the lid";
   ASSERT_TRUE(run_until([&] { return logged(" DESTRUCTION\n"); }, 2000)) << log.str();
   EXPECT_EQ(said_lines.str().find("bloquee"), std::string::npos);
+  EXPECT_EQ(said_lines.str().find("perdue"), std::string::npos) << said_lines.str();
 }
 
 TEST_F(AutomateOnLine, EmptyMagazineIsSaidOnceThenALidAddedCoversTheWaitingBox) {
@@ -108,6 +109,62 @@ TEST_F(AutomateOnLine, AcEndsTheCycleWithTheBoxGoneAndTheNextBoxStillOnTheFeedBe
   for (int i = 0; i < 20; ++i) answered_cycle();
   controller->receive();
   EXPECT_EQ(read_inputs(*controller).pp, false);
+}
+
+// "interv." takes the box off the main belt on its way to the glue station: the running
+// belt's time names it lost, and the next box fed is glued.
+TEST_F(AutomateOnLine, BoxTakenOffBeforeTheGlueStationIsNamedLostAndTheNextOneIsGlued) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return automate.charts().entry().active() == E_VERS_COLLE; }, 3000));
+  atelier.interv_button->value(1);
+  answered_cycle();
+  atelier.interv_button->value(0);
+  ASSERT_TRUE(line->main_belt.part_list().empty());
+  const std::string lost =
+      "automate: boite perdue a l'etape \"boite vers encollage\": p1ok attendu pendant 440 cycles du tapis en "
+      "marche, la suivante peut entrer\n";
+  ASSERT_TRUE(run_until([&] { return said(lost); }, 3 * kGlueApproachBeltCycles)) << said_lines.str();
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return logged("PREPARATION COLLE\n"); }, 3000)) << log.str() << said_lines.str();
+  const std::string said_text = said_lines.str();
+  EXPECT_EQ(said_text.find(lost), said_text.rfind(lost)) << said_text;
+}
+
+// The operator's way out of a lid lost over the glued box: "PV" while the lid is lowered
+// onto the glue, then "interv." held, "INIT" and "DC". The line is empty but for its fixed
+// parts and the magazine's lids, and the next box gets a lid from the magazine.
+TEST_F(AutomateOnLine, LidLostOverTheGluedBoxIsClearedAndTheNextBoxIsCovered) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return automate.charts().suction().active() == V_DESCENTE; }, 5000));
+  ASSERT_TRUE(run_until([&] { return line->suction_head.actual_last_ypos() > 260; }, 100));
+  const std::size_t stock = line->lid_magazine.size() + (line->transfer_head.part_have_link() != nullptr);
+  atelier.pv_button->value(1);
+  ASSERT_TRUE(run_until([&] { return automate.current_mode() == mode::defaut; }, 3)) << said_lines.str();
+  ASSERT_TRUE(said("couvercle colle en l'air sur la boite sous la ventouse")) << said_lines.str();
+  atelier.pv_button->value(0);
+  atelier.interv_button->value(1);
+  for (int i = 0; i < 60; ++i) answered_cycle();
+  atelier.interv_button->value(0);
+  answered_cycle();
+
+  const int pad_bottom = line->suction_head.actual_last_ypos();
+  for (int y = pad_bottom + 1; y < 370; ++y)
+    for (int x = 380; x <= 440; ++x)
+      ASSERT_EQ(line->part_registry.busy_position(x, y), 0) << "a part left under the pad at " << x << ", " << y;
+  EXPECT_EQ(line->lid_magazine.size() + (line->transfer_head.part_have_link() != nullptr), stock)
+      << "the magazine keeps its lids";
+
+  atelier.init_button->value(1);
+  answered_cycle();
+  atelier.init_button->value(0);
+  ASSERT_TRUE(run_until([&] { return automate.current_mode() == mode::attente_dc; }, 500)) << said_lines.str();
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::size_t glued_before = log.str().size();
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return log.str().find("ENCOLLAGE !\n", glued_before) != std::string::npos; }, 5000))
+      << log.str() << said_lines.str();
 }
 
 // The line's own 10-second timer, on the clock these tests set: a transfer jack that

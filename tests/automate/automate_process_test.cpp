@@ -247,6 +247,22 @@ TEST_F(AutomateRun, SuctionFailureWhileALidIsCarriedStopsTheLineUntilClearedInit
                                          "automate: terminaison recue\n");
 }
 
+// A box taken off the main belt by "interv." on its way to the glue station: the line
+// names it instead of waiting for it in silence.
+TEST_F(AutomateRun, BoxTakenOffBeforeTheGlueStationIsNamedLost) {
+  hold(dc_button);
+  click(piece_button);
+  ASSERT_NO_FATAL_FAILURE(expect_in_log("TRANSFERT\n", 30));
+  hold(interv_button);
+  ASSERT_NO_FATAL_FAILURE(expect_in_log(
+      "automate: boite perdue a l'etape \"boite vers encollage\": p1ok attendu pendant 440 cycles du tapis en "
+      "marche, la suivante peut entrer\n",
+      60));
+  const std::string log = log_after_quit();
+  EXPECT_EQ(count_of(log, "PREPARATION COLLE"), 0) << log;
+  EXPECT_EQ(count_of(log, "boite perdue"), 1) << log;
+}
+
 // The controller answers every cycle before the line moves on: with the clicks given
 // at the same events of the line, two runs write the same log, line for line, also
 // when the second shares the processor with a busy loop.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controller.h"
+#include "printed_text.h"
 #include "process.h"
 
 #include <sstream>
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace automate;
+using testsupport::count_of;
 
 line_inputs jacks_at_rest() {
   line_inputs in{};
@@ -124,6 +126,34 @@ TEST_F(ControllerTest, EmergencyStopZeroesEveryOutputInItsCycleAndOnlyInitLeaves
   EXPECT_EQ(line.charts().suction().active(), V_CHUTE);
 }
 
+// An operator holds "INIT" for a good part of a second, some forty cycles: the jacks
+// at rest, homing ends in the cycle it begins, and a held button must not start it again.
+TEST_F(ControllerTest, InitHeldOverManyCyclesHomesOnce) {
+  const char homed_once[] =
+      "automate: initialisation\n"
+      "automate: initialisation terminee\n"
+      "automate: en attente de DC\n";
+  struct from_mode {
+    const char* what;
+    bool line_inputs::*button;  // pressed once before "INIT", none if null
+    const char* said_before;
+  };
+  const from_mode cases[] = {
+      {"waiting for DC", nullptr, ""},
+      {"emergency stop", &line_inputs::atu, "automate: ARRET D'URGENCE: sorties a 0 jusqu'a INIT\n"},
+  };
+  for (const from_mode& c : cases) {
+    if (c.button != nullptr) press(c.button);
+    const std::size_t before = log.str().size() - std::string(c.said_before).size();
+    in.init = true;
+    cycles(40);
+    in.init = false;
+    cycles(3);
+    EXPECT_EQ(log.str().substr(before), std::string(c.said_before) + homed_once) << c.what;
+    EXPECT_EQ(line.current_mode(), mode::attente_dc) << c.what;
+  }
+}
+
 TEST_F(ControllerTest, EmergencyStopDuringHomingStopsItToo) {
   in = line_inputs{};
   press(&line_inputs::dc);
@@ -221,6 +251,36 @@ TEST_F(ControllerTest, StepWaitingOnASensorIsNamedAtTheTimersSecondStrike) {
   EXPECT_EQ(cycles() & TIMER10, static_cast<unsigned>(TIMER10));
   in.timer10t = false;
   EXPECT_EQ(log.str().substr(before), "automate: etape \"sortie transfert\" bloquee: ts attendu depuis plus de 10 s\n");
+}
+
+// A box between "pp" and the glue station moves only while the main belt runs: it is
+// named lost once the belt has run twice its travel without bringing it, never while the
+// belt stands, and the next box may then come.
+TEST_F(ControllerTest, BoxThatNeverReachesTheGlueStationIsNamedLostOnTheBeltsRunningTime) {
+  ASSERT_NO_FATAL_FAILURE(lid_ready());
+  in.pp = true;
+  cycles();
+  in.pp = false;
+  cycles();
+  ASSERT_EQ(line.charts().entry().active(), E_VERS_COLLE);
+  const std::string lost =
+      "automate: boite perdue a l'etape \"boite vers encollage\": p1ok attendu pendant 440 cycles du tapis en "
+      "marche, la suivante peut entrer\n";
+
+  // A box waits under the suction head for its lid: the main belt stands meanwhile.
+  in.p2ok = true;
+  EXPECT_EQ(cycles(3 * kGlueApproachBeltCycles) & MT, 0u);
+  in.p2ok = false;
+  EXPECT_EQ(cycles(2 * kGlueApproachBeltCycles - 10) & (MT | MTA), static_cast<unsigned>(MT));
+  EXPECT_EQ(log.str().find(lost), std::string::npos) << log.str();
+  cycles(20);
+  EXPECT_EQ(count_of(log.str(), lost), 1) << log.str();
+  EXPECT_EQ(line.charts().entry().active(), E_AMENAGE) << "the next box is fed";
+  EXPECT_EQ(cycles(3 * kGlueApproachBeltCycles) & MTA, static_cast<unsigned>(MTA));
+  EXPECT_EQ(count_of(log.str(), lost), 1) << "no box on its way, none lost:\n" << log.str();
+  press(&line_inputs::ac);
+  cycles();
+  EXPECT_EQ(line.current_mode(), mode::attente_dc) << "the lost box no longer counts as on the line";
 }
 
 TEST_F(ControllerTest, TimerRunOutJustAfterArmingIsNoStrike) {

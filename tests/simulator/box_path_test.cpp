@@ -227,28 +227,44 @@ TEST_F(LidOverBox, LooseLidHangsWhileSuctionIsOn) {
   EXPECT_EQ(lid->actual_first_ypos(), hung + 10);
 }
 
-TEST_F(LidOverBox, InterventionClearsHeadsAndBeltsButNotTheMagazine) {
+// The retracted transfer head holds the magazine's lowest lid, on which the stack rests:
+// held as an operator holds the button, "interv." must not take the stock lid after lid.
+TEST_F(LidOverBox, InterventionHeldClearsHeadsAndBeltsButLeavesTheMagazineWhole) {
   movepart* lid = lid_on_raised_pad();
   ASSERT_NE(lid, nullptr);
   command("RENT", 1);
   cycles(15);
   command("RENT", 0);
-  ASSERT_NE(line->transfer_head.part_have_link(), nullptr) << "the next lid was taken";
+  movepart* lowest = line->transfer_head.part_have_link();
+  ASSERT_NE(lowest, nullptr) << "the next lid was taken";
   box_on_main_belt_at(200);
   click(atelier.piece_button);
   cycles(1);
-  const std::size_t magazine = line->lid_magazine.size();
+  const std::size_t stock = line->lid_magazine.size() + 1;
 
   atelier.interv_button->value(1);
-  cycles(3);
+  cycles(100);
   atelier.interv_button->value(0);
-  EXPECT_EQ(line->transfer_head.part_have_link(), nullptr);
   EXPECT_EQ(line->suction_head.part_have_link(), nullptr);
   EXPECT_TRUE(line->feed_belt.part_list().empty());
   EXPECT_TRUE(line->main_belt.part_list().empty());
-  EXPECT_EQ(line->lid_magazine.size(), magazine);
   EXPECT_EQ(line->part_registry.busy_position(75, 470), 0);
   EXPECT_EQ(line->part_registry.busy_position(410, 222), 1) << "the raised pad itself stays";
+  cycles(1);
+  EXPECT_EQ(line->lid_magazine.size() + 1, stock);
+  EXPECT_EQ(line->transfer_head.part_have_link(), lowest) << "the lowest lid is taken again where it stood";
+  EXPECT_EQ(lowest->actual_first_ypos(), 250);
+}
+
+TEST_F(LineTest, InterventionDeletesTheLidPushedOutOfTheMagazine) {
+  push_lid_under_pad();
+  const std::size_t stock = line->lid_magazine.size();
+  atelier.interv_button->value(1);
+  cycles(1);
+  atelier.interv_button->value(0);
+  EXPECT_EQ(line->transfer_head.part_have_link(), nullptr);
+  EXPECT_EQ(line->part_registry.busy_position(410, 255), 0) << "the pushed-out lid is gone";
+  EXPECT_EQ(line->lid_magazine.size(), stock);
 }
 
 TEST_F(LidOverBox, InterventionDeletesTheDroppedLid) {

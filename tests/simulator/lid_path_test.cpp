@@ -89,7 +89,39 @@ TEST_P(PadPlacement, HandOverNeedsThePadOnePixelAboveTheLid) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, PadPlacement,
                          ::testing::Values(PadCase{13, false, false}, PadCase{14, true, true},
-                                           PadCase{15, true, false}));
+                                           PadCase{15, true, false}, PadCase{30, true, false}));
+
+// Lowered too far, the pad stops on the lid: the jack's further steps are refused. Suction
+// then takes the lid touching the pad, and a carried part moves before its carrier, so
+// the lid would rise into the pad and the head is held both ways for as long as suction
+// holds. Suction off lets the lid go and the head rises.
+TEST_F(LineTest, PadLoweredOntoTheLidHoldsTheHeadUntilSuctionStops) {
+  push_lid_under_pad();
+  movepart* lid = line->transfer_head.part_have_link();
+  lower_pad(30);
+  EXPECT_EQ(line->suction_head.actual_last_ypos(), top(lid)) << "the pad rests on the lid";
+  EXPECT_EQ(input("vb"), 0);
+  command("ASPI", 1);
+  cycles(1);
+  ASSERT_EQ(line->suction_head.part_have_link(), lid);
+  const int pad = line->suction_head.actual_last_ypos();
+  for (const char* way : {"MONV", "DESV"}) {
+    command(way, 1);
+    cycles(50);
+    command(way, 0);
+    EXPECT_EQ(line->suction_head.actual_last_ypos(), pad) << way;
+    EXPECT_EQ(top(lid), 250) << way;
+  }
+  EXPECT_EQ(input("vh"), 0);
+  EXPECT_EQ(input("vb"), 0);
+
+  command("ASPI", 0);
+  command("MONV", 1);
+  cycles(40);
+  EXPECT_EQ(input("vh"), 1);
+  EXPECT_EQ(line->dropped_lid, lid);
+  EXPECT_EQ(top(lid), 250) << "let go, the lid stays on the transfer head";
+}
 
 TEST_F(LineTest, PvDownReleasesTheLidWhateverAspiSays) {
   push_lid_under_pad();
