@@ -20,7 +20,7 @@ constexpr int kAnswerSliceMs = 1;
 std::int32_t load(const std::int32_t& word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
 
 // Waits in short slices until `answered` holds, the line goes on to another cycle, or the
-// line's own limit for an answer has passed: whether the answer came within `cycle`.
+// line's own limit for an answer has passed: whether the answer came.
 template <class Answered>
 bool answer_within_cycle(const ioshare::SharedBlock& block, std::int32_t cycle, Answered answered) {
   const Clock::time_point deadline = Clock::now() + kAnswerLimit;
@@ -28,9 +28,8 @@ bool answer_within_cycle(const ioshare::SharedBlock& block, std::int32_t cycle, 
     // Read before the answer is looked for: an answer after the look moves it, and the
     // sleep returns at once.
     const std::int32_t seen_clock = load(block.output_clock);
-    if (load(block.input_clock) != cycle) return false;
     if (answered()) return true;
-    if (Clock::now() >= deadline) return false;
+    if (load(block.input_clock) != cycle || Clock::now() >= deadline) return false;
     ioshare::wait_while_equal(&block.output_clock, static_cast<std::uint32_t>(seen_clock), kAnswerSliceMs);
   }
 }
@@ -89,6 +88,8 @@ void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int
     return;
   }
   if (load(ioshare::answered_cycle(*block_)) != 0) {
+    // Until the controller answers the next cycle the block still names this one, also
+    // when the recorder comes late: the outputs are then still those of this answer.
     answer_known_ = false;
     if (answer_within_cycle(*block_, cycle, [&] { return load(ioshare::answered_cycle(*block_)) == cycle; }))
       sample_outputs(outputs);
@@ -98,7 +99,10 @@ void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int
     last_answer_ = first_clock;
     return;
   }
-  if (answer_within_cycle(*block_, cycle, [&] { return load(block_->output_clock) != first_clock; }))
+  // A move seen only once the line went on may be the next cycle's answer already.
+  if (answer_within_cycle(*block_, cycle, [&] {
+        return load(block_->output_clock) != first_clock && load(block_->input_clock) == cycle;
+      }))
     last_answer_ = sample_outputs(outputs);
   else
     last_answer_ = first_clock;

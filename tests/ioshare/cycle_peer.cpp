@@ -91,10 +91,12 @@ int legacy_lockstep(int ident, int delay_ms) {
   }
 }
 
-// Answers every cycle it sees with X = that cycle's input "n", first without lockstep;
-// after `unpaced` cycles it lets the line publish one more cycle before it asks for
-// lockstep and answers the cycle it holds, one cycle late. From then on it logs each
-// cycle it answers: "<cycle> <X>".
+// Answers every cycle it sees with X = that cycle's input "n", first without lockstep.
+// After `unpaced` cycles it asks for lockstep, lets the line publish one more cycle and
+// only then answers the cycle it holds: one cycle late (unless the line waits for that
+// very cycle, the request having come in time). From then on it answers each
+// cycle 10 ms after taking it, slower than the line's pause, and logs each cycle it
+// answers: "<cycle> <X>".
 int late_lockstep(int ident, int unpaced) {
   IOsharemem_client client(ident);
   auto* block = static_cast<const ioshare::SharedBlock*>(shmat(ident, nullptr, SHM_RDONLY));
@@ -104,10 +106,13 @@ int late_lockstep(int ident, int unpaced) {
     if (result == 0) return 3;
     const int x = client.input_is_set("n");
     if (answered == unpaced) {
-      while (load(block->input_clock) == client.copied_cycle()) usleep(100);
       client.request_lockstep(true);
+      // Unless the request came in time for the line to wait for this very cycle.
+      for (int waited_us = 0; load(block->input_clock) == client.copied_cycle() && waited_us < 50000; waited_us += 100)
+        usleep(100);
       std::cout << "late " << client.copied_cycle() << std::endl;
     }
+    if (answered >= unpaced) usleep(10000);
     client.setreset_output("X", x);
     client.outputs_refresh();
     if (answered >= unpaced) std::cout << client.copied_cycle() << " " << x << std::endl;
