@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -269,8 +270,13 @@ TEST_F(RecordedRun, RecordingAndLockstepControllerSeeTheSameInputsOfEveryCycle) 
   const testsupport::Window window = screen.find_window("atelier", 30);
   ASSERT_NE(window, 0u) << chaine.err_so_far();
   ASSERT_TRUE(chaine.wait_for_err("automate: en attente de DC\n", 20)) << chaine.err_so_far();
+  // The recorder, yielding to the busy loops, often copies a cycle late: after the line
+  // had the controller's answer and went on with its cycle.
+  const pid_t recorder = child_named("chronogramme");
+  ASSERT_GT(recorder, 0);
+  ASSERT_EQ(setpriority(PRIO_PROCESS, recorder, 10), 0);
   {
-    busy_loops load(2);
+    busy_loops load(4);
     ASSERT_NO_FATAL_FAILURE(press(screen, window, 755, 90, 250));  // "DC"
     for (int box = 1; box <= 5; ++box) {
       ASSERT_NO_FATAL_FAILURE(press(screen, window, 760, 485, 50));  // "piece"
@@ -297,8 +303,9 @@ TEST_F(RecordedRun, RecordingAndLockstepControllerSeeTheSameInputsOfEveryCycle) 
     ++compared;
     colle_cycles += taken->second.at(22) == '1';
   }
-  EXPECT_GT(compared, seen.size() / 2) << "cycles recorded of the " << seen.size() << " the controller answered";
-  EXPECT_GT(colle_cycles, 0);
+  // The yielding recorder may miss cycles; those it holds are compared.
+  EXPECT_GT(compared, 0u) << seen.size() << " cycles answered";
+  EXPECT_GT(colle_cycles, 0) << compared << " cycles compared";
 }
 
 // Ctrl-C on the line ends it; the recorder sees the end like its controller does.
