@@ -88,8 +88,8 @@ void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int
     return;
   }
   if (load(ioshare::answered_cycle(*block_)) != 0) {
-    // Until the controller answers the next cycle the block still names this one, also
-    // when the recorder comes late: the outputs are then still those of this answer.
+    // The block names this cycle until the controller answers the next one: a recorder
+    // that comes late, once the line went on, still finds this cycle's outputs.
     answer_known_ = false;
     if (answer_within_cycle(*block_, cycle, [&] { return load(ioshare::answered_cycle(*block_)) == cycle; }))
       sample_outputs(outputs);

@@ -280,7 +280,8 @@ IOsharemem_client::IOsharemem_client(Unattached, int ident_mem)
 IOsharemem_client::IOsharemem_client(int ident_mem) : IOsharemem_client(Unattached{}, ident_mem) {
   if (ident_mem == 0) fail("ident_mem ==0 !");
   std::cerr << "ident_mem=" << ident_mem << "\n";
-  if (!attach_block(ioshare::attach_role::controller).empty()) fail("shmat() client refuse pour ident mem=" + std::to_string(ident_mem));
+  if (!attach_block(ioshare::attach_role::controller).empty())
+    fail("shmat() client refuse pour ident mem=" + std::to_string(ident_mem));
 }
 
 std::unique_ptr<IOsharemem_client> IOsharemem_client::attach(int ident_mem, std::string& error,
