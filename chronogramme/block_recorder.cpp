@@ -19,13 +19,28 @@ constexpr int kAnswerSliceMs = 1;
 
 std::int32_t load(const std::int32_t& word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
 
+// Waits in short slices until `answered` holds, the line goes on to another cycle, or the
+// line's own limit for an answer has passed: whether the answer came.
+template <class Answered>
+bool answer_within_cycle(const ioshare::SharedBlock& block, std::int32_t cycle, Answered answered) {
+  const Clock::time_point deadline = Clock::now() + kAnswerLimit;
+  for (;;) {
+    // Read before the answer is looked for: an answer after the look moves it, and the
+    // sleep returns at once.
+    const std::int32_t seen_clock = load(block.output_clock);
+    if (answered()) return true;
+    if (load(block.input_clock) != cycle || Clock::now() >= deadline) return false;
+    ioshare::wait_while_equal(&block.output_clock, static_cast<std::uint32_t>(seen_clock), kAnswerSliceMs);
+  }
+}
+
 }  // namespace
 
-// The client's attach stores 0 in the output clock. The recorder attaches before the
-// controller is started, and every controller stores that same 0 as it attaches, so
-// the line never sees a clock value that it would not have seen without the recorder.
+// An observer's attach writes nothing: beside a controller already running in lockstep,
+// the line sees no move of the output clock that the controller did not make.
 std::unique_ptr<block_recorder> block_recorder::attach(int ident_mem, std::string& error) {
-  std::unique_ptr<IOsharemem_client> client = IOsharemem_client::attach(ident_mem, error);
+  std::unique_ptr<IOsharemem_client> client =
+      IOsharemem_client::attach(ident_mem, error, ioshare::attach_role::observer);
   if (!client) return nullptr;
   void* address = shmat(ident_mem, nullptr, SHM_RDONLY);
   if (address == reinterpret_cast<void*>(-1)) {
@@ -61,23 +76,33 @@ int block_recorder::next_cycle(int timeout_ms, cycle_sample& sample) {
 }
 
 // In lockstep the line reads the outputs only once the controller has answered the
-// cycle by moving the output clock: those are the outputs it obeys. The clock the line
-// saw at the publish is known from the last answer; until one has been seen, a clock
-// that does not move before the next publish was already the answer.
+// cycle: those are the outputs it obeys. A controller that records the cycle it answers
+// has answered when the block names this cycle. For one that does not, any move of the
+// output clock is the answer: the clock the line saw at the publish is known from the
+// last answer; until one has been seen, a clock that does not move before the next
+// publish was already the answer.
 void block_recorder::sample_answered_outputs(std::int32_t cycle, std::vector<int>& outputs) {
   const std::int32_t first_clock = sample_outputs(outputs);
   if (!ioshare::lockstep_requested(*block_)) {
     answer_known_ = false;
     return;
   }
+  if (load(ioshare::answered_cycle(*block_)) != 0) {
+    // The block names this cycle until the controller answers the next one: a recorder
+    // that comes late, once the line went on, still finds this cycle's outputs.
+    answer_known_ = false;
+    if (answer_within_cycle(*block_, cycle, [&] { return load(ioshare::answered_cycle(*block_)) == cycle; }))
+      sample_outputs(outputs);
+    return;
+  }
   if (answer_known_ && first_clock != last_answer_) {
     last_answer_ = first_clock;
     return;
   }
-  const Clock::time_point deadline = Clock::now() + kAnswerLimit;
-  while (load(block_->output_clock) == first_clock && load(block_->input_clock) == cycle && Clock::now() < deadline)
-    ioshare::wait_while_equal(&block_->output_clock, static_cast<std::uint32_t>(first_clock), kAnswerSliceMs);
-  if (load(block_->output_clock) != first_clock && load(block_->input_clock) == cycle)
+  // A move seen only once the line went on may be the next cycle's answer already.
+  if (answer_within_cycle(*block_, cycle, [&] {
+        return load(block_->output_clock) != first_clock && load(block_->input_clock) == cycle;
+      }))
     last_answer_ = sample_outputs(outputs);
   else
     last_answer_ = first_clock;

@@ -87,6 +87,12 @@ constexpr auto kAnswerLimit = std::chrono::seconds(1);
 constexpr auto kSilenceLimit = std::chrono::seconds(1);
 // How long a waiting client sleeps at most before it looks at the simulator again.
 constexpr int kWaitSliceMs = 250;
+// How long the line waiting for an answer sleeps at most before it looks whether the
+// controller is still attached and still asks to be waited for.
+constexpr int kAnswerSliceMs = 2;
+// Recorded as the cycle answered by a controller that has copied none: never a cycle,
+// and not 0, which would let any move of the output clock count.
+constexpr std::int32_t kNoCycleCopied = -1;
 
 const void* futex_word(const std::int32_t& word) { return &word; }
 
@@ -127,6 +133,8 @@ IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::l
       block(nullptr),
       published_inputs(0),
       published_outputs(0),
+      inputs{},
+      cycle(0),
       in_lock(0),
       controller_attached(false),
       departed_controller(0),
@@ -150,7 +158,7 @@ IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::l
   block->output_count = published_outputs;
   publish_names(input_names, block->input_values, block->input_names);
   publish_names(output_names, block->output_values, block->output_names);
-  store(block->input_clock, 0);
+  store(block->input_clock, cycle);
   ioshare::release_lock(*block);
 }
 
@@ -158,12 +166,7 @@ int IOsharemem_server::memory_ident() { return ident; }
 
 void IOsharemem_server::setreset_input(int index, int value) {
   if (index < 0 || index >= published_inputs) return;
-  in_lock = 1;
-  {
-    LockGuard guard(*block, line_lock_wait());
-    if (guard.held()) store(block->input_values[index], value);
-  }
-  in_lock = 0;
+  inputs[index] = value;
 }
 
 void IOsharemem_server::give_up_lock_wait_when(std::function<bool()> check) { lock_wait_check = std::move(check); }
@@ -175,12 +178,31 @@ ioshare::LockWait IOsharemem_server::line_lock_wait() const {
 
 void IOsharemem_server::inputs_go() {
   const std::int32_t clock_before_publish = load(block->output_clock);
-  // Sequentially consistent, as the waiter's count and its sleep are: either this
-  // publish sees the waiter counted and wakes it, or its sleep sees the new clock.
-  __atomic_store_n(&block->input_clock, ioshare::next_input_clock(load(block->input_clock)), __ATOMIC_SEQ_CST);
+  if (!publish_cycle()) return;
   if (__atomic_load_n(&block->cycle_waiters, __ATOMIC_SEQ_CST) != 0) ioshare::wake_all(futex_word(block->input_clock));
   watch_controller();
   if (controller_attached && ioshare::lockstep_requested(*block)) await_answer(clock_before_publish);
+}
+
+// One hold of the lock for the whole cycle: a copy taken under it holds the inputs of one
+// cycle and that cycle's number, never part of the next. False, nothing published, when
+// the line gave up waiting for the lock.
+bool IOsharemem_server::publish_cycle() {
+  in_lock = 1;
+  {
+    LockGuard guard(*block, line_lock_wait());
+    if (!guard.held()) {
+      in_lock = 0;
+      return false;
+    }
+    cycle = ioshare::next_input_clock(cycle);
+    for (int i = 0; i < published_inputs; ++i) store(block->input_values[i], inputs[i]);
+    // Sequentially consistent, as the waiter's count and its sleep are: either this
+    // publish sees the waiter counted and wakes it, or its sleep sees the new clock.
+    __atomic_store_n(&block->input_clock, cycle, __ATOMIC_SEQ_CST);
+  }
+  in_lock = 0;
+  return true;
 }
 
 // The server's own attachment is one; any beyond it is a controller. A controller
@@ -195,31 +217,49 @@ void IOsharemem_server::watch_controller() {
     ioshare::report_line("IOshare: le controleur s'est detache du bloc (ident mem=" + std::to_string(ident) +
                          "), la ligne continue sans lui");
     departed_controller = status.shm_lpid;
-    // Its lockstep request leaves with it: the next controller asks for its own.
+    // Its lockstep request and its last answer leave with it: the next controller asks
+    // for its own, and may be one that does not say which cycle it answers.
     __atomic_store_n(ioshare::lockstep_byte(*block), 0, __ATOMIC_RELEASE);
+    store(ioshare::answered_cycle(*block), 0);
     unpaced = false;
   }
   controller_attached = attached_now;
 }
 
+// A controller that leaves, or stops asking for lockstep, is not waited for any longer.
 void IOsharemem_server::await_answer(std::int32_t clock_before_publish) {
   if (unpaced) {
     if (load(block->output_clock) == unanswered_clock) return;
     unpaced = false;  // it answers again: this cycle's answer is awaited as usual
   }
   const Clock::time_point deadline = Clock::now() + kAnswerLimit;
-  while (load(block->output_clock) == clock_before_publish) {
+  for (;;) {
+    // Read before the answer is looked for: an answer that comes after the look has
+    // moved the clock, and the sleep below returns at once.
+    const std::int32_t seen_clock = load(block->output_clock);
+    if (answered(clock_before_publish)) return;
+    watch_controller();
+    if (!controller_attached || !ioshare::lockstep_requested(*block)) return;
     const long long left = milliseconds_until(deadline);
     if (left <= 0) {
-      ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " +
-                           std::to_string(load(block->input_clock)) + " en 1 s, la ligne continue sans l'attendre");
+      ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " + std::to_string(cycle) +
+                           " en 1 s, la ligne continue sans l'attendre");
       unpaced = true;
-      unanswered_clock = clock_before_publish;
+      unanswered_clock = seen_clock;
       return;
     }
-    ioshare::wait_while_equal(futex_word(block->output_clock), as_futex_value(clock_before_publish),
-                              static_cast<int>(left));
+    ioshare::wait_while_equal(futex_word(block->output_clock), as_futex_value(seen_clock),
+                              static_cast<int>(std::min<long long>(left, kAnswerSliceMs)));
   }
+}
+
+// A controller that records the cycle it answers is heard only for the cycle published:
+// an answer to an earlier one, come late, never stands for it. One that does not (0
+// there, as a controller of another language may leave it) by any move of its clock.
+bool IOsharemem_server::answered(std::int32_t clock_before_publish) {
+  const std::int32_t answered_for = load(ioshare::answered_cycle(*block));
+  if (answered_for == 0) return load(block->output_clock) != clock_before_publish;
+  return answered_for == cycle;
 }
 
 int IOsharemem_server::output_value(int index) {
@@ -239,7 +279,8 @@ int IOsharemem_server::get_outputs_clock() {
 }
 
 void IOsharemem_server::sharing_terminate() {
-  store(block->input_clock, -1);
+  cycle = -1;
+  store(block->input_clock, cycle);
   ioshare::wake_all(futex_word(block->input_clock));
 }
 
@@ -264,16 +305,18 @@ IOsharemem_client::IOsharemem_client(Unattached, int ident_mem)
 IOsharemem_client::IOsharemem_client(int ident_mem) : IOsharemem_client(Unattached{}, ident_mem) {
   if (ident_mem == 0) fail("ident_mem ==0 !");
   std::cerr << "ident_mem=" << ident_mem << "\n";
-  if (!attach_block().empty()) fail("shmat() client refuse pour ident mem=" + std::to_string(ident_mem));
+  if (!attach_block(ioshare::attach_role::controller).empty())
+    fail("shmat() client refuse pour ident mem=" + std::to_string(ident_mem));
 }
 
-std::unique_ptr<IOsharemem_client> IOsharemem_client::attach(int ident_mem, std::string& error) {
+std::unique_ptr<IOsharemem_client> IOsharemem_client::attach(int ident_mem, std::string& error,
+                                                             ioshare::attach_role role) {
   if (ident_mem <= 0) {
     error = "identifiant de bloc invalide: " + std::to_string(ident_mem);
     return nullptr;
   }
   std::unique_ptr<IOsharemem_client> client(new IOsharemem_client(Unattached{}, ident_mem));
-  std::string why = client->attach_block();
+  std::string why = client->attach_block(role);
   if (!why.empty()) {
     error = "shmat() client refuse pour ident mem=" + std::to_string(ident_mem) + ": " + why;
     return nullptr;
@@ -283,7 +326,7 @@ std::unique_ptr<IOsharemem_client> IOsharemem_client::attach(int ident_mem, std:
 
 // A segment too small for the block, or with impossible counts, is not a block:
 // attaching to it would read past its end.
-std::string IOsharemem_client::attach_block() {
+std::string IOsharemem_client::attach_block(ioshare::attach_role role) {
   shmid_ds status{};
   if (shmctl(segment_ident, IPC_STAT, &status) != 0) return std::strerror(errno);
   if (status.shm_segsz < ioshare::kSegmentSize)
@@ -300,7 +343,11 @@ std::string IOsharemem_client::attach_block() {
     return "nombres de signaux hors de 0 a " + std::to_string(ioshare::kMaxSignals);
   }
   block = attached;
-  store(block->output_clock, 0);
+  if (role == ioshare::attach_role::controller) {
+    // A fresh controller has answered no cycle yet.
+    store(ioshare::answered_cycle(*block), 0);
+    store(block->output_clock, 0);
+  }
   input_count = inputs;
   output_count = outputs;
   input_names = slot_names(block->input_names, input_count);
@@ -308,6 +355,8 @@ std::string IOsharemem_client::attach_block() {
   snapshot.assign(input_count, 0);
   return "";
 }
+
+IOsharemem_client::~IOsharemem_client() { detach(); }
 
 void IOsharemem_client::detach() {
   if (block != nullptr) shmdt(block);
@@ -384,13 +433,17 @@ void IOsharemem_client::setreset_output(const std::string& name, int value) {
     if (slot_matches(block->output_names[i], name)) store(block->output_values[i], value);
 }
 
+// The line may be waiting for this answer even when lockstep was just turned off: it
+// is always woken.
 void IOsharemem_client::outputs_refresh() {
   {
     LockGuard guard(*block);
+    // Stored before the clock moves: a line that sees the move reads which cycle it answers.
+    store(ioshare::answered_cycle(*block), last_clock > 0 ? last_clock : kNoCycleCopied);
     // Counted in unsigned arithmetic: it wraps instead of overflowing.
     store(block->output_clock, static_cast<std::int32_t>(as_futex_value(load(block->output_clock)) + 1u));
   }
-  if (ioshare::lockstep_requested(*block)) ioshare::wake_all(futex_word(block->output_clock));
+  ioshare::wake_all(futex_word(block->output_clock));
 }
 
 void IOsharemem_client::request_lockstep(bool on) {

@@ -23,6 +23,10 @@ struct LockWait;
 // 1 to the largest int. False, `ident` untouched, for anything else.
 bool parse_ident(const char* text, int& ident);
 
+// A controller's attach starts its clocks afresh; an observer (a recorder) writes
+// neither a value nor a clock, so that the line sees the block as it would without it.
+enum class attach_role { controller, observer };
+
 }  // namespace ioshare
 
 class IOsharemem_server {
@@ -32,10 +36,13 @@ class IOsharemem_server {
   IOsharemem_server(std::list<std::string>& input_names, std::list<std::string>& output_names);
 
   int memory_ident();
+  // Kept by the server until inputs_go: a controller never sees part of a cycle.
   void setreset_input(int index, int value);
-  // Publishes the cycle and wakes the controllers waiting for it. When the controller
-  // asked for lockstep, waits (at most 1 s) for its answer to this cycle before the
-  // outputs are read. Reports, once, a controller that has detached.
+  // Publishes the inputs set since the last cycle and the next cycle number together,
+  // and wakes the controllers waiting for it. When the controller asked for lockstep,
+  // waits (at most 1 s) for its answer to this cycle before the outputs are read.
+  // Reports, once, a controller that has detached, also while waiting for it. Publishes
+  // nothing when the wait for the lock was given up (give_up_lock_wait_when).
   void inputs_go();
   int output_value(int index);
   int get_outputs_clock();
@@ -56,6 +63,10 @@ class IOsharemem_server {
   // indices are checked against these.
   int published_inputs;
   int published_outputs;
+  // The inputs of the cycle being built, copied into the block when it is published.
+  std::int32_t inputs[ioshare::kMaxSignals];
+  // The last cycle published: the server's own count, whatever a peer stores in the block.
+  std::int32_t cycle;
   // Set from just before taking the lock until after releasing it.
   volatile sig_atomic_t in_lock;
   // A controller has been attached since the last time it was seen leaving.
@@ -71,8 +82,10 @@ class IOsharemem_server {
 
   ioshare::LockWait line_lock_wait() const;
 
+  bool publish_cycle();
   void watch_controller();
   void await_answer(std::int32_t clock_before_publish);
+  bool answered(std::int32_t clock_before_publish);
 };
 
 class IOsharemem_client {
@@ -81,8 +94,13 @@ class IOsharemem_client {
   explicit IOsharemem_client(int ident_mem);
   // Attaches without ending the process or writing anything: null, and `error` set to a
   // one-line reason, when it cannot. For libraries and other languages.
-  static std::unique_ptr<IOsharemem_client> attach(int ident_mem, std::string& error);
-  // Ends the attachment; the client may no longer be used, only destroyed.
+  static std::unique_ptr<IOsharemem_client> attach(int ident_mem, std::string& error,
+                                                   ioshare::attach_role role = ioshare::attach_role::controller);
+  // Detaches: the simulator sees a controller that drops its client leave.
+  ~IOsharemem_client();
+  IOsharemem_client(const IOsharemem_client&) = delete;
+  IOsharemem_client& operator=(const IOsharemem_client&) = delete;
+  // Ends the attachment; the client may no longer be used, only destroyed. Once only.
   void detach();
 
   // 1: a new input cycle was copied; 0: nothing new (after a 10 ms sleep);
@@ -101,7 +119,8 @@ class IOsharemem_client {
   // The simulator has marked the block ended; neither sleeps nor copies.
   bool sharing_ended() const;
   void setreset_output(const std::string& name, int value);
-  // Advances the output clock: in lockstep, the answer to the cycle last received.
+  // Advances the output clock: the answer to the cycle last received, which the block
+  // records beside it, so that in lockstep a late answer never counts for a later cycle.
   void outputs_refresh();
   // In lockstep the simulator waits, after each cycle it publishes, for this
   // controller's outputs_refresh() before it reads the outputs.
@@ -111,7 +130,7 @@ class IOsharemem_client {
   struct Unattached {};
   IOsharemem_client(Unattached, int ident_mem);
   // "" once attached, else why the segment cannot serve.
-  std::string attach_block();
+  std::string attach_block(ioshare::attach_role role);
 
   int input_count;              // copied from the block when attaching
   int output_count;             // copied from the block when attaching

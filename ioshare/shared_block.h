@@ -15,7 +15,7 @@ constexpr std::size_t kSegmentSize = 4533;  // the block plus the spare byte tha
 struct SharedBlock {
   // Published input cycles: 0 at publication, +1 per cycle, -1 once the simulator ended.
   std::int32_t input_clock;
-  // Zeroed by a client when it attaches, +1 per outputs_refresh.
+  // Zeroed by a controller when it attaches (an observer leaves it), +1 per outputs_refresh.
   std::int32_t output_clock;
   // Process-shared binary lock: 1 free, 0 held. A fresh segment is zero-filled, so
   // the lock is held while the server fills the block.
@@ -57,6 +57,17 @@ inline bool lockstep_requested(const SharedBlock& block) {
   return __atomic_load_n(byte, __ATOMIC_ACQUIRE) == 1;
 }
 
+// Slot 41 of the output values, which no output can name (at most 41 are published):
+// the input clock of the cycle that the controller's last outputs_refresh answers, stored
+// before the output clock moves. 0, never a cycle, from a controller that does not say:
+// in lockstep any move of its output clock then counts as the answer.
+constexpr int kAnsweredCycleSlot = kMaxSignals;
+
+inline std::int32_t& answered_cycle(SharedBlock& block) { return block.output_values[kAnsweredCycleSlot]; }
+inline const std::int32_t& answered_cycle(const SharedBlock& block) {
+  return block.output_values[kAnsweredCycleSlot];
+}
+
 // The input clock after `clock`: it wraps from the largest value back to 1, never to 0
 // (publication) or a negative value (the end); an ended block stays ended.
 constexpr std::int32_t next_input_clock(std::int32_t clock) {
@@ -79,6 +90,7 @@ static_assert(offsetof(SharedBlock, input_values) + sizeof(std::int32_t) * (kVal
 static_assert(kValueSlots - 1 >= kMaxSignals, "the take count is in a slot no signal can have");
 static_assert(offsetof(SharedBlock, input_names) == 432);
 static_assert(offsetof(SharedBlock, output_names) == 2482);
+static_assert(offsetof(SharedBlock, output_values) + 4 * kAnsweredCycleSlot == 396);
 static_assert(sizeof(SharedBlock) + 1 == kSegmentSize, "the lockstep byte ends the segment");
 
 }  // namespace ioshare

@@ -182,7 +182,6 @@ bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state) {
   belt_transfer(s);
   box_removal(s);
   glue_deposit(s, server);
-  if (!window_shown(s)) return false;
   step_and_draw(s);
   for (movepart* lid : s.lid_magazine) lid->fall();
   // The display draws this cycle while the line pauses, rather than competing with

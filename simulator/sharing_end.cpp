@@ -2,13 +2,16 @@
 
 #include "IOshare.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 
 namespace {
 
-// The block still to be ended; exit() reaches it only through this pointer.
-IOsharemem_server* unended_block = nullptr;
+// The block still to be ended; exit() and the signal handler reach it only through this
+// pointer, so it is read and cleared in one step that no signal can cut.
+std::atomic<IOsharemem_server*> unended_block{nullptr};
+static_assert(std::atomic<IOsharemem_server*>::is_always_lock_free, "read from a signal handler");
 
 void end_sharing_at_exit() { end_sharing(); }
 
@@ -16,7 +19,7 @@ void end_sharing_at_exit() { end_sharing(); }
 // the segment released as on a normal end (both are a store and a system call, safe in
 // a handler), then the signal takes its default course.
 void end_sharing_on_signal(int signal_number) {
-  if (unended_block != nullptr) unended_block->release_lock_at_signal();
+  if (IOsharemem_server* block = unended_block.load()) block->release_lock_at_signal();
   end_sharing();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
@@ -44,8 +47,8 @@ void end_sharing_on_exit(IOsharemem_server& block) {
 }
 
 void end_sharing() {
-  if (unended_block == nullptr) return;
-  unended_block->sharing_terminate();
-  unended_block->mark_for_removal();
-  unended_block = nullptr;
+  IOsharemem_server* block = unended_block.exchange(nullptr);
+  if (block == nullptr) return;
+  block->sharing_terminate();
+  block->mark_for_removal();
 }

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "eventually.h"
+#include "printed_text.h"
 #include "process.h"
 #include "signal_table.h"
 #include "vcd_readers.h"
+#include "xscreen.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -16,7 +19,9 @@
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -217,6 +222,92 @@ TEST_F(RecordedRun, EveryCycleHoldsWhatTheControllerSawAndWrote) {
   EXPECT_GT(output_changes, 20);
   EXPECT_GT(std::stoll(recorded.steps.back().cycle), seen.cycles.back().cycle + 20);
   expect_read_by_gtkwave_and_sigrok(recorded);
+}
+
+// Busy loops sharing the processor with the line for as long as they live.
+class busy_loops {
+ public:
+  explicit busy_loops(int count) {
+    for (int i = 0; i < count; ++i)
+      threads_.emplace_back([this] {
+        while (!stop_) {
+        }
+      });
+  }
+  ~busy_loops() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+// The log of the reference controller: the inputs it took of each cycle, by cycle.
+std::map<long long, std::string> inputs_seen(const std::string& path) {
+  std::map<long long, std::string> seen;
+  std::istringstream lines(testsupport::read_file(path));
+  long long cycle;
+  std::string inputs;
+  while (lines >> cycle >> inputs) seen[cycle] = inputs;
+  return seen;
+}
+
+// An operator's press on a button of the line's window, held for several cycles.
+void press(testsupport::XScreen& screen, testsupport::Window window, int x, int y, int held_ms) {
+  auto [ox, oy] = screen.origin(window);
+  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + x, oy + y));
+  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
+  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
+}
+
+// Five boxes glued by the reference controller in lockstep while busy loops share the
+// processor: each cycle recorded holds the very inputs the controller took of it, the
+// glue's `colle` included, which the line sets after the cycle's publish.
+TEST_F(RecordedRun, RecordingAndLockstepControllerSeeTheSameInputsOfEveryCycle) {
+  testsupport::XScreen screen;
+  ChildProcess chaine({CHAINE_PATH, CHRONOGRAMME_PATH, "-o", vcd, LOGGING_AUTOMATE_PATH, log});
+  const testsupport::Window window = screen.find_window("atelier", 30);
+  ASSERT_NE(window, 0u) << chaine.err_so_far();
+  ASSERT_TRUE(chaine.wait_for_err("automate: en attente de DC\n", 20)) << chaine.err_so_far();
+  // The recorder, yielding to the busy loops, often copies a cycle late: after the line
+  // had the controller's answer and went on with its cycle.
+  const pid_t recorder = child_named("chronogramme");
+  ASSERT_GT(recorder, 0);
+  ASSERT_EQ(setpriority(PRIO_PROCESS, recorder, 10), 0);
+  {
+    busy_loops load(4);
+    ASSERT_NO_FATAL_FAILURE(press(screen, window, 755, 90, 250));  // "DC"
+    for (int box = 1; box <= 5; ++box) {
+      ASSERT_NO_FATAL_FAILURE(press(screen, window, 760, 485, 50));  // "piece"
+      ASSERT_TRUE(testsupport::eventually(
+          [&] { return testsupport::count_of(chaine.err_so_far(), "TRANSFERT\n") >= box; }, 60, 20ms))
+          << "box " << box << "\n" << chaine.err_so_far();
+    }
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return testsupport::count_of(chaine.err_so_far(), " DESTRUCTION\n") >= 5; }, 120, 20ms))
+        << chaine.err_so_far();
+  }
+  EXPECT_EQ(end_line_and_recorder(chaine, SIGTERM), 0) << chaine.err_so_far();
+  EXPECT_EQ(testsupport::count_of(chaine.err_so_far(), "PREPARATION COLLE\n"), 5) << chaine.err_so_far();
+
+  const std::map<long long, std::string> seen = inputs_seen(log);
+  const vcd_table recorded = read_vcd(testsupport::read_file(vcd));
+  expect_header(recorded);
+  std::size_t compared = 0;
+  int colle_cycles = 0;
+  for (const vcd_step& step : recorded.steps) {
+    auto taken = seen.find(std::stoll(step.cycle));
+    if (taken == seen.end()) continue;
+    EXPECT_EQ(bits_of(step, "entrees", manual_test::kInputNames), taken->second) << "cycle " << step.cycle;
+    ++compared;
+    colle_cycles += taken->second.at(22) == '1';
+  }
+  // The yielding recorder may miss cycles; those it holds are compared.
+  EXPECT_GT(compared, 0u) << seen.size() << " cycles answered";
+  EXPECT_GT(colle_cycles, 0) << compared << " cycles compared";
 }
 
 // Ctrl-C on the line ends it; the recorder sees the end like its controller does.

@@ -96,9 +96,11 @@ TEST_F(Lockstep, SilentControllerIsLetGoAfterASecondUntilItAnswersAgain) {
             "IOshare: le controleur n'a pas repondu au cycle 1 en 1 s, la ligne continue sans l'attendre\n");
   EXPECT_EQ(publish().wait_for(100ms), std::future_status::ready) << "unpaced once let go";
 
+  ASSERT_EQ(client.receive(), 1);
   client.outputs_refresh();
   std::future<void> paced = publish();
   EXPECT_EQ(paced.wait_for(200ms), std::future_status::timeout) << "paced again once it answered";
+  ASSERT_EQ(client.wait_next_cycle(1000), 1);
   client.outputs_refresh();
   EXPECT_EQ(paced.wait_for(1s), std::future_status::ready);
 }

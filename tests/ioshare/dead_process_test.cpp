@@ -38,7 +38,10 @@ TEST(DeadProcess, ServerTakesTheLockOverFromAControllerKilledInsideIt) {
   const int holder_pid = number_after(holder.out_so_far(), "pid=");
 
   testing::internal::CaptureStderr();
-  std::future<void> write = std::async(std::launch::async, [&] { block.server.setreset_input(0, 1); });
+  std::future<void> write = std::async(std::launch::async, [&] {
+    block.server.setreset_input(0, 1);
+    block.server.inputs_go();
+  });
   EXPECT_EQ(write.wait_for(300ms), std::future_status::timeout) << "a live holder keeps its lock";
   kill(holder.pid(), SIGKILL);
   holder.wait(5);
@@ -46,8 +49,11 @@ TEST(DeadProcess, ServerTakesTheLockOverFromAControllerKilledInsideIt) {
     ADD_FAILURE() << "the server still waits for a dead holder";
     std::_Exit(1);
   }
+  // The publish that took the lock over then sees the dead controller gone.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "IOshare: verrou repris au processus " + std::to_string(holder_pid) + " disparu\n");
+            "IOshare: verrou repris au processus " + std::to_string(holder_pid) + " disparu\n"
+            "IOshare: le controleur s'est detache du bloc (ident mem=" + std::to_string(block.ident()) +
+                "), la ligne continue sans lui\n");
   EXPECT_EQ(block.raw().input_values[0], 1);
   EXPECT_EQ(block.raw().lock, 1u) << "released after the write";
   EXPECT_EQ(block.raw().lock_owner, 0);
@@ -60,7 +66,10 @@ TEST(DeadProcess, LockHeldByNobodyKnownIsTakenOverAfterASecond) {
   block.raw().lock = 0;
   testing::internal::CaptureStderr();
   auto start = std::chrono::steady_clock::now();
-  within(5000ms, [&] { block.server.setreset_input(0, 1); }, "the server");
+  within(5000ms, [&] {
+    block.server.setreset_input(0, 1);
+    block.server.inputs_go();
+  }, "the server");
   EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "IOshare: verrou repris, tenu plus d'une seconde par un processus inconnu\n");

@@ -125,8 +125,9 @@ TEST(LinkErrors, ServerIgnoresCountsRewrittenInTheBlock) {
     block.server.setreset_input(index, 1);
     EXPECT_EQ(block.server.output_value(index), 0) << index;
   }
-  EXPECT_EQ(block.raw().input_values[2], 0);
   block.server.setreset_input(1, 9);
+  block.server.inputs_go();
+  EXPECT_EQ(block.raw().input_values[2], 0);
   EXPECT_EQ(block.raw().input_values[1], 9);
 }
 

@@ -66,14 +66,15 @@ TEST(Protocol, ReceiveWithoutNewCycleSleepsAndTerminationAnswersAtOnce) {
 }
 
 // After 2^31 - 1 cycles (about four months of running) the clock starts again at 1: it
-// never turns negative, which every controller reads as the end.
+// never turns negative, which every controller reads as the end. The server counts on
+// its own, so the client's half is shown with a clock stored as the server would.
 TEST(Protocol, InputClockWrapsToOneAndTheClientTakesItAsANewCycle) {
+  static_assert(ioshare::next_input_clock(INT32_MAX - 1) == INT32_MAX);
+  static_assert(ioshare::next_input_clock(INT32_MAX) == 1);
+  static_assert(ioshare::next_input_clock(-1) == -1, "an ended block stays ended");
   PublishedBlock block({"a"}, {"X"});
   IOsharemem_client client(block.ident());
-  block.raw().input_clock = INT32_MAX - 1;
-  block.server.setreset_input(0, 5);
-  block.server.inputs_go();
-  EXPECT_EQ(block.raw().input_clock, INT32_MAX);
+  block.raw().input_clock = INT32_MAX;
   ASSERT_EQ(client.receive(), 1);
 
   block.server.setreset_input(0, 6);

@@ -60,7 +60,9 @@ TEST_F(LineTest, GlueIsLaidOnTheFirstBoxUnderTheNozzleAndColleFollowsIt) {
   EXPECT_EQ(left(box), 261) << "the first place where the box spans x = 310";
   EXPECT_EQ(left(strip), 266);
   EXPECT_EQ(strip->actual_first_ypos(), 327);
-  // Written after the deposit cycle's announcement: a controller takes it with the next.
+  // Set after the deposit cycle's publish: a controller takes it with the next cycle.
+  EXPECT_EQ(input("colle"), 0);
+  cycles(1);
   EXPECT_EQ(input("colle"), 1);
   EXPECT_EQ(log.str(), "TRANSFERT\nPREPARATION COLLE\n");
 

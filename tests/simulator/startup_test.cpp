@@ -59,7 +59,7 @@ TEST(SharingEnd, FatalErrorStillTellsTheControllerAndMarksTheSegment) {
   server->mark_for_removal();
 }
 
-// A simulator writing its inputs as fast as it can, stopped by the test at will.
+// A simulator publishing cycles as fast as it can, stopped by the test at will.
 class WritingSimulator {
  public:
   WritingSimulator() {
@@ -71,7 +71,10 @@ class WritingSimulator {
       end_sharing_on_exit(*server);
       const int published = server->memory_ident();
       if (write(ident_pipe[1], &published, sizeof published) != sizeof published) _exit(2);
-      for (int value = 0;; value ^= 1) server->setreset_input(in_pp, value);
+      for (int value = 0;; value ^= 1) {
+        server->setreset_input(in_pp, value);
+        server->inputs_go();
+      }
     }
     close(ident_pipe[1]);
     if (read(ident_pipe[0], &ident, sizeof ident) != sizeof ident) ident = -1;
