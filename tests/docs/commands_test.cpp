@@ -106,7 +106,7 @@ TEST(DocsReadme, FiveMinutesChartRecordsTheRunAndGtkwaveOpensIt) {
   ChildProcess run(session.argv(docs::command_block("five-minutes-chart")));
   testsupport::Window line = 0;
   ASSERT_NO_FATAL_FAILURE(run_one_box_and_quit(screen, run, line, 1));
-  testsupport::Window viewer = screen.find_window("GTKWave - run.vcd", 60);
+  testsupport::Window viewer = screen.find_window("GTKWave - " + session.home + "/run.vcd", 60);
   ASSERT_NE(viewer, 0u) << run.err_so_far();
   screen.request_close(viewer);
   ProcessResult r = run.wait(60);
