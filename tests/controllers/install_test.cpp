@@ -25,7 +25,6 @@
 
 namespace {
 
-using testsupport::ChildProcess;
 using testsupport::ProcessResult;
 using testsupport::run_process;
 using testsupport::XScreen;
@@ -95,8 +94,9 @@ TEST_F(InstalledPrefix, ChaineManuelStartsFromThePrefixPath) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   XScreen screen;
   ASSERT_EQ(screen.find_window("manuel", 0), 0u) << "a panel of another run is still on the display";
-  ChildProcess chaine(installed->session.argv(docs::command_block("chaine-manuel")));
-  testsupport::Window line = docs::line_window(screen, 0, 30);
+  docs::BlockRun chaine(installed->session, docs::command_block("chaine-manuel"));
+  pid_t chaine_pid = 0;
+  testsupport::Window line = docs::line_window(screen, chaine, chaine_pid, 30);
   ASSERT_NE(line, 0u) << chaine.err_so_far();
   EXPECT_NE(screen.find_window("manuel", 30), 0u) << chaine.err_so_far();
   pid_t manuel = -1;
@@ -120,7 +120,7 @@ TEST_F(InstalledPrefix, ChaineHelpEndsAtOnceWithTheSynopsis) {
 
 TEST_F(InstalledPrefix, ObjetsDemoOpensItsWindowAndEndsWhenClosed) {
   XScreen screen;
-  ChildProcess demo(installed->session.argv(docs::command_block("objets-demo")));
+  docs::BlockRun demo(installed->session, docs::command_block("objets-demo"));
   testsupport::Window window = screen.find_window("objets", 30);
   ASSERT_NE(window, 0u) << demo.err_so_far();
   screen.request_close(window);
@@ -135,8 +135,8 @@ const std::string kOneExample = std::string("TRANSFERT\n") + kClamped + kRelease
 
 // One run of an example: the box is fed by a click on "piece"; it stops at station 1,
 // stays there clamped, then runs on to the end of the line.
-void run_example(XScreen& screen, ChildProcess& run, testsupport::Window& line, int n) {
-  line = docs::line_window(screen, line, 300);
+void run_example(XScreen& screen, docs::BlockRun& run, pid_t& chaine, int n) {
+  testsupport::Window line = docs::line_window(screen, run, chaine, 300);
   ASSERT_NE(line, 0u) << run.err_so_far();
   docs::click(screen, line, docs::kPiece);
   ASSERT_TRUE(docs::wait_for_count(run, kClamped, n, 120)) << run.err_so_far();
@@ -156,9 +156,9 @@ void run_example(XScreen& screen, ChildProcess& run, testsupport::Window& line, 
 // Each chaine line of the block is one run; the block's whole log is theirs, in turn.
 void run_examples_block(const docs::Session& session, const std::string& name, int runs) {
   XScreen screen;
-  ChildProcess run(session.argv(docs::command_block(name)));
-  testsupport::Window line = 0;
-  for (int n = 1; n <= runs; ++n) ASSERT_NO_FATAL_FAILURE(run_example(screen, run, line, n)) << "run " << n;
+  docs::BlockRun run(session, docs::command_block(name));
+  pid_t chaine = 0;
+  for (int n = 1; n <= runs; ++n) ASSERT_NO_FATAL_FAILURE(run_example(screen, run, chaine, n)) << "run " << n;
   ProcessResult r = run.wait(60);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::string expected;
@@ -195,10 +195,10 @@ TEST_F(InstalledPrefix, ExamplesAreCompiledAsCpp17WhereTheCompilerDefaultsToCpp1
 TEST_F(InstalledPrefix, AutomateRunsTheLineAndItsRecordingIsReadBySigrokAndGtkwave) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.err;
   XScreen screen;
-  ChildProcess run(installed->session.argv(docs::command_block("automate-and-chart")));
-  testsupport::Window line = 0;
+  docs::BlockRun run(installed->session, docs::command_block("automate-and-chart"));
+  pid_t chaine = 0;
   for (int n = 1; n <= 2; ++n) {
-    line = docs::line_window(screen, line, 60);
+    testsupport::Window line = docs::line_window(screen, run, chaine, 60);
     ASSERT_NE(line, 0u) << run.err_so_far();
     ASSERT_TRUE(docs::wait_for_count(run, "automate: en attente de DC\n", n, 30)) << run.err_so_far();
     ASSERT_NO_FATAL_FAILURE(docs::hold(screen, line, docs::kDc));

@@ -19,7 +19,6 @@
 
 namespace {
 
-using testsupport::ChildProcess;
 using testsupport::ProcessResult;
 using testsupport::XScreen;
 
@@ -43,8 +42,8 @@ std::vector<std::string> documented_log_lines() {
 }
 
 // The operator's part of a run of automate: "DC", one box, and "quit" once it has left.
-void run_one_box_and_quit(XScreen& screen, ChildProcess& run, testsupport::Window& line, int run_number) {
-  line = docs::line_window(screen, line, 300);
+void run_one_box_and_quit(XScreen& screen, docs::BlockRun& run, pid_t& chaine, int run_number) {
+  testsupport::Window line = docs::line_window(screen, run, chaine, 300);
   ASSERT_NE(line, 0u) << run.err_so_far();
   ASSERT_TRUE(docs::wait_for_count(run, "automate: en attente de DC\n", run_number, 30)) << run.err_so_far();
   ASSERT_NO_FATAL_FAILURE(docs::hold(screen, line, docs::kDc));
@@ -64,8 +63,9 @@ TEST(DocsReadme, TheTwoCommandsOpenTheLineWithManuelAndRunTheTestsInCi) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   docs::Session session;
   XScreen screen;
-  ChildProcess run(session.argv({block.page, block.name, "scripts/run\n"}));
-  testsupport::Window line = docs::line_window(screen, 0, 300);
+  docs::BlockRun run(session, {block.page, block.name, "scripts/run\n"});
+  pid_t chaine = 0;
+  testsupport::Window line = docs::line_window(screen, run, chaine, 300);
   ASSERT_NE(line, 0u) << run.err_so_far();
   EXPECT_NE(screen.find_window("manuel", 30), 0u) << run.err_so_far();
   // manuel waits for a person to acknowledge the end: it is ended by the test.
@@ -85,9 +85,9 @@ TEST(DocsReadme, TheTwoCommandsOpenTheLineWithManuelAndRunTheTestsInCi) {
 TEST(DocsReadme, FiveMinutesAutomateRunsABoxThroughEveryLineOfTheLogTable) {
   docs::Session session;
   XScreen screen;
-  ChildProcess run(session.argv(docs::command_block("five-minutes-automate")));
-  testsupport::Window line = 0;
-  ASSERT_NO_FATAL_FAILURE(run_one_box_and_quit(screen, run, line, 1));
+  docs::BlockRun run(session, docs::command_block("five-minutes-automate"));
+  pid_t chaine = 0;
+  ASSERT_NO_FATAL_FAILURE(run_one_box_and_quit(screen, run, chaine, 1));
   ProcessResult r = run.wait(60);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> logged = lines_of(r.err);
@@ -103,9 +103,9 @@ TEST(DocsReadme, FiveMinutesAutomateRunsABoxThroughEveryLineOfTheLogTable) {
 TEST(DocsReadme, FiveMinutesChartRecordsTheRunAndGtkwaveOpensIt) {
   docs::Session session;
   XScreen screen;
-  ChildProcess run(session.argv(docs::command_block("five-minutes-chart")));
-  testsupport::Window line = 0;
-  ASSERT_NO_FATAL_FAILURE(run_one_box_and_quit(screen, run, line, 1));
+  docs::BlockRun run(session, docs::command_block("five-minutes-chart"));
+  pid_t chaine = 0;
+  ASSERT_NO_FATAL_FAILURE(run_one_box_and_quit(screen, run, chaine, 1));
   testsupport::Window viewer = screen.find_window("GTKWave - " + session.home + "/run.vcd", 60);
   ASSERT_NE(viewer, 0u) << run.err_so_far();
   screen.request_close(viewer);

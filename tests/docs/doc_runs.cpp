@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ Session::~Session() { std::filesystem::remove_all(home); }
 std::vector<std::string> Session::argv(const CommandBlock& block) const {
   const std::string commands =
       std::regex_replace(prelude + block.text, std::regex(R"(\bbuild/normal\b)"), BUILD_DIR);
-  std::vector<std::string> all{"/usr/bin/env", "-i"};
+  std::vector<std::string> all{"/usr/bin/setsid", "/usr/bin/env", "-i"};
   all.insert(all.end(), env.begin(), env.end());
   all.insert(all.end(), {"/bin/bash", "-e", "-c", "cd '" SOURCE_DIR "'\n" + commands});
   return all;
@@ -43,12 +44,37 @@ ProcessResult Session::run(const CommandBlock& block, double seconds) const {
   return testsupport::run_process(argv(block), seconds);
 }
 
-testsupport::Window line_window(testsupport::XScreen& screen, testsupport::Window previous, double seconds) {
-  if (previous != 0) testsupport::eventually([&] { return !screen.is_viewable(previous); }, seconds);
-  testsupport::Window line = 0;
-  testsupport::eventually([&] { return (line = screen.find_window("atelier", 0)) != 0 && line != previous; },
-                          seconds, std::chrono::milliseconds(50));
-  return line != previous ? line : 0;
+BlockRun::BlockRun(const Session& session, const CommandBlock& block) : ChildProcess(session.argv(block)) {}
+
+BlockRun::~BlockRun() {
+  if (pid() > 0) kill(-pid(), SIGTERM);
+}
+
+namespace {
+
+bool runs_chaine(pid_t pid) {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename() == "chaine";
+}
+
+pid_t chaine_of(pid_t block) {
+  if (runs_chaine(block)) return block;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(block) + "/task")) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t pid; children >> pid;)
+      if (runs_chaine(pid)) return pid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+testsupport::Window line_window(testsupport::XScreen& screen, const BlockRun& run, pid_t& chaine, double seconds) {
+  const pid_t previous = chaine;
+  if (!testsupport::eventually([&] { return (chaine = chaine_of(run.pid())) != 0 && chaine != previous; }, seconds,
+                               std::chrono::milliseconds(50)))
+    return 0;
+  return screen.find_window("atelier", seconds);
 }
 
 void click(testsupport::XScreen& screen, testsupport::Window line, const Button& b) {

@@ -30,13 +30,24 @@ struct Session {
   testsupport::ProcessResult run(const CommandBlock& block, double seconds = 300) const;
 };
 
+// A block running in a process group of its own: whatever it started and left running
+// (a line whose test failed half-way) ends with it.
+class BlockRun : public testsupport::ChildProcess {
+ public:
+  BlockRun(const Session& session, const CommandBlock& block);
+  ~BlockRun();
+};
+
 struct Button {
   int x, y, w, h;
 };
 extern const Button kPiece, kDc, kQuit;
 
-// The line's window once it is on the display and `previous` (an earlier run's) is gone.
-testsupport::Window line_window(testsupport::XScreen& screen, testsupport::Window previous, double seconds);
+// The window of the block's next line: a chaine other than `chaine` (the previous run's,
+// 0 for none) running as the block or as its child, and its window on the display.
+// (The window's identifier alone cannot tell: a new client gets the identifiers of the
+// one that left.) `chaine` becomes the new one's PID; 0 after `seconds`.
+testsupport::Window line_window(testsupport::XScreen& screen, const BlockRun& run, pid_t& chaine, double seconds);
 void click(testsupport::XScreen& screen, testsupport::Window line, const Button& b);
 // A push button reads 1 only while it is held: long enough for several cycles to see it.
 void hold(testsupport::XScreen& screen, testsupport::Window line, const Button& b);
