@@ -1,5 +1,5 @@
-// What a student reads before writing a controller: chaine's help, and the README's
-// signal table, which must be the simulator's own.
+// What a student reads before writing a controller: chaine's help. (The pages' own
+// tests are in tests/docs.)
 #include <gtest/gtest.h>
 
 #include "process.h"
@@ -69,38 +69,6 @@ TEST(ChaineHelp, OnlyTheFirstArgumentAsksForHelp) {
                {{"chaine", "--h"}, false},        {{"chaine"}, false}};
   for (const Case& c : cases)
     EXPECT_EQ(help_requested(static_cast<int>(c.argv.size()), c.argv.data()), c.help) << c.argv.back();
-}
-
-struct ReadmeSignal {
-  std::string direction;
-  int index;
-  std::string name;
-};
-
-// The rows of the signal table in the section for controller writers.
-std::vector<ReadmeSignal> readme_signals() {
-  std::ifstream in(README_PATH);
-  std::string line;
-  bool in_section = false;
-  std::vector<ReadmeSignal> rows;
-  const std::regex row(R"(^\| (input|output) (\d+) \| `([^`]+)` \|.*\|$)");
-  while (std::getline(in, line)) {
-    if (line.rfind("## ", 0) == 0) in_section = line == "## Writing your own controller";
-    std::smatch m;
-    if (in_section && std::regex_match(line, m, row)) rows.push_back({m[1], std::stoi(m[2]), m[3]});
-  }
-  return rows;
-}
-
-TEST(ReadmeSignalTable, IsTheSimulatorsTableInBlockOrder) {
-  std::vector<ReadmeSignal> rows = readme_signals();
-  ASSERT_EQ(rows.size(), static_cast<std::size_t>(signal_count));
-  for (int i = 0; i < signal_count; ++i) {
-    const bool input = i < input_count;
-    EXPECT_EQ(rows[i].direction, input ? "input" : "output") << "row " << i;
-    EXPECT_EQ(rows[i].index, input ? i : i - input_count) << "row " << i;
-    EXPECT_EQ(rows[i].name, table_signaux[i]) << "row " << i;
-  }
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "doc_runs.h"
+
+#include "eventually.h"
+#include "printed_text.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace docs {
+
+using testsupport::ProcessResult;
+
+const Button kPiece{720, 470, 80, 30};
+const Button kDc{720, 80, 70, 20};
+const Button kQuit{820, 510, 80, 30};
+
+Session::Session() {
+  char folder[] = "/tmp/wbdocs_home_XXXXXX";
+  home = mkdtemp(folder);
+  env = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home, "LANG=C.UTF-8"};
+  for (const char* name : {"DISPLAY", "XAUTHORITY"})
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+}
+
+Session::~Session() { std::filesystem::remove_all(home); }
+
+std::vector<std::string> Session::argv(const CommandBlock& block) const {
+  const std::string commands =
+      std::regex_replace(prelude + block.text, std::regex(R"(\bbuild/normal\b)"), BUILD_DIR);
+  std::vector<std::string> all{"/usr/bin/setsid", "/usr/bin/env", "-i"};
+  all.insert(all.end(), env.begin(), env.end());
+  all.insert(all.end(), {"/bin/bash", "-e", "-c", "cd '" SOURCE_DIR "'\n" + commands});
+  return all;
+}
+
+ProcessResult Session::run(const CommandBlock& block, double seconds) const {
+  return testsupport::run_process(argv(block), seconds);
+}
+
+BlockRun::BlockRun(const Session& session, const CommandBlock& block) : ChildProcess(session.argv(block)) {}
+
+BlockRun::~BlockRun() {
+  if (pid() > 0) kill(-pid(), SIGTERM);
+}
+
+namespace {
+
+bool runs_chaine(pid_t pid) {
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename() == "chaine";
+}
+
+pid_t chaine_of(pid_t block) {
+  if (runs_chaine(block)) return block;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(block) + "/task")) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t pid; children >> pid;)
+      if (runs_chaine(pid)) return pid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+testsupport::Window line_window(testsupport::XScreen& screen, const BlockRun& run, pid_t& chaine, double seconds) {
+  const pid_t previous = chaine;
+  if (!testsupport::eventually([&] { return (chaine = chaine_of(run.pid())) != 0 && chaine != previous; }, seconds,
+                               std::chrono::milliseconds(50)))
+    return 0;
+  return screen.find_window("atelier", seconds);
+}
+
+void click(testsupport::XScreen& screen, testsupport::Window line, const Button& b) {
+  testsupport::click(screen, line, b.x + b.w / 2, b.y + b.h / 2);
+}
+
+void hold(testsupport::XScreen& screen, testsupport::Window line, const Button& b) {
+  auto [ox, oy] = screen.origin(line);
+  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + b.x + b.w / 2, oy + b.y + b.h / 2));
+  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
+}
+
+bool wait_for_count(const testsupport::ChildProcess& process, const std::string& line, int count, double seconds) {
+  return testsupport::eventually([&] { return testsupport::count_of(process.err_so_far(), line) >= count; }, seconds,
+                                 std::chrono::milliseconds(20));
+}
+
+pid_t adopted(const std::string& path) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream children(task.path() / "children");
+    for (pid_t pid; children >> pid;) {
+      std::error_code error;
+      if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == path) return pid;
+    }
+  }
+  return -1;
+}
+
+}  // namespace docs
