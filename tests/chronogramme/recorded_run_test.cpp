@@ -274,7 +274,7 @@ TEST_F(RecordedRun, RecordingAndLockstepControllerSeeTheSameInputsOfEveryCycle) 
   ASSERT_TRUE(chaine.wait_for_err("automate: en attente de DC\n", 20)) << chaine.err_so_far();
   // The recorder, yielding to the busy loops, often copies a cycle late: after the line
   // had the controller's answer and went on with its cycle.
-  const pid_t recorder = child_named("chronogramme");
+  const pid_t recorder = child_named("chronogramme", chaine.pid());
   ASSERT_GT(recorder, 0);
   ASSERT_EQ(setpriority(PRIO_PROCESS, recorder, 10), 0);
   {
