@@ -112,11 +112,14 @@ TEST_F(InstalledPrefix, ChaineManuelStartsFromThePrefixPath) {
   }
 }
 
-// What the page shows under the command is what it prints, byte for byte.
+// What the page shows under the command is what it prints, byte for byte, after what
+// the environment block prints before it.
 TEST_F(InstalledPrefix, ChaineHelpEndsAtOnceWithTheDocumentedSynopsis) {
+  const std::string environment = installed->session.run({"", "", ""}).out;
   ProcessResult r = installed->run("chaine-help");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, docs::output_block("chaine-help"));
+  ASSERT_EQ(r.out.substr(0, environment.size()), environment) << r.out;
+  EXPECT_EQ(r.out.substr(environment.size()), docs::output_block("chaine-help"));
   EXPECT_EQ(r.err, "");
 }
 
