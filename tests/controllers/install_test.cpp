@@ -88,8 +88,8 @@ TEST_F(InstalledPrefix, PipInstallsTheModuleWithoutDownloading) {
 }
 
 // manuel is found on the PATH, which holds the prefix's bin and the system's folders
-// only. This process adopts it when chaine ends, to see which program it runs and to
-// end it, as its acknowledgement of the end waits for a person.
+// only: chaine's child runs the prefix's manuel. This process adopts it when chaine
+// ends, to end it, as its acknowledgement of the end waits for a person.
 TEST_F(InstalledPrefix, ChaineManuelStartsFromThePrefixPath) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   XScreen screen;
@@ -100,7 +100,8 @@ TEST_F(InstalledPrefix, ChaineManuelStartsFromThePrefixPath) {
   ASSERT_NE(line, 0u) << chaine.err_so_far();
   EXPECT_NE(screen.find_window("manuel", 30), 0u) << chaine.err_so_far();
   pid_t manuel = -1;
-  testsupport::eventually([&] { return (manuel = docs::adopted(installed->prefix + "/bin/manuel")) > 0; }, 10);
+  testsupport::eventually(
+      [&] { return (manuel = docs::child_running(chaine_pid, installed->prefix + "/bin/manuel")) > 0; }, 10);
   EXPECT_GT(manuel, 0) << "no manuel of the prefix running";
   // Closed as the window manager does: manuel's panel may lie over the "quit" button.
   screen.request_close(line);
@@ -111,10 +112,14 @@ TEST_F(InstalledPrefix, ChaineManuelStartsFromThePrefixPath) {
   }
 }
 
-TEST_F(InstalledPrefix, ChaineHelpEndsAtOnceWithTheSynopsis) {
+// What the page shows under the command is what it prints, byte for byte, after what
+// the environment block prints before it.
+TEST_F(InstalledPrefix, ChaineHelpEndsAtOnceWithTheDocumentedSynopsis) {
+  const std::string environment = installed->session.run({"", "", ""}).out;
   ProcessResult r = installed->run("chaine-help");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("chaine"), std::string::npos) << r.out;
+  ASSERT_EQ(r.out.substr(0, environment.size()), environment) << r.out;
+  EXPECT_EQ(r.out.substr(environment.size()), docs::output_block("chaine-help"));
   EXPECT_EQ(r.err, "");
 }
 

@@ -68,9 +68,10 @@ TEST(DocsReadme, TheTwoCommandsOpenTheLineWithManuelAndRunTheTestsInCi) {
   testsupport::Window line = docs::line_window(screen, run, chaine, 300);
   ASSERT_NE(line, 0u) << run.err_so_far();
   EXPECT_NE(screen.find_window("manuel", 30), 0u) << run.err_so_far();
-  // manuel waits for a person to acknowledge the end: it is ended by the test.
+  // manuel waits for a person to acknowledge the end: this process adopts it when chaine
+  // ends, and ends it.
   pid_t manuel = -1;
-  testsupport::eventually([&] { return (manuel = docs::adopted(BUILD_DIR "/manual/manuel")) > 0; }, 10);
+  testsupport::eventually([&] { return (manuel = docs::child_running(chaine, BUILD_DIR "/manual/manuel")) > 0; }, 10);
   screen.request_close(line);
   ProcessResult r = run.wait(60);
   EXPECT_EQ(r.status, 0) << r.out << r.err;

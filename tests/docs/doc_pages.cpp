@@ -27,6 +27,16 @@ std::string trimmed(const std::string& s) {
 
 std::size_t indentation(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '); }
 
+// The lines of the fenced block that opens at lines[i], without its indentation, each
+// ending in '\n'; i is left on its closing fence.
+std::string fenced_text(const std::vector<std::string>& lines, std::size_t& i) {
+  const std::size_t indent = indentation(lines[i]);
+  std::string text;
+  for (++i; i < lines.size() && trimmed(lines[i]) != "```"; ++i)
+    text += lines[i].substr(std::min(indent, indentation(lines[i]))) + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> pages() {
@@ -62,10 +72,7 @@ std::vector<CommandBlock> command_blocks() {
         if (!line.empty()) name.clear();
         continue;
       }
-      const std::size_t indent = indentation(lines[i]);
-      std::string text;
-      for (++i; i < lines.size() && trimmed(lines[i]) != "```"; ++i)
-        text += lines[i].substr(std::min(indent, indentation(lines[i]))) + "\n";
+      const std::string text = fenced_text(lines, i);
       if (line == "```sh") blocks.push_back({page, name, text});
       name.clear();
     }
@@ -82,6 +89,25 @@ CommandBlock command_block(const std::string& name) {
     return {"", name, ""};
   }
   return named.front();
+}
+
+std::string output_block(const std::string& name) {
+  const std::regex output_mark(R"(^\s*<!-- output: ([a-z0-9-]+) -->\s*$)");
+  std::vector<std::string> found;
+  for (const std::string& page : pages()) {
+    const std::vector<std::string> lines = lines_of(page_text(page));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      std::smatch m;
+      if (!std::regex_match(lines[i], m, output_mark) || m[1] != name) continue;
+      if (trimmed(lines[++i]).rfind("```", 0) == 0) found.push_back(fenced_text(lines, i));
+      else ADD_FAILURE() << page << ": no fenced block under <!-- output: " << name << " -->";
+    }
+  }
+  if (found.size() != 1) {
+    ADD_FAILURE() << found.size() << " outputs named \"" << name << "\" in the pages";
+    return "";
+  }
+  return found.front();
 }
 
 std::vector<std::string> command_lines(const CommandBlock& block) {

@@ -23,6 +23,10 @@ std::vector<CommandBlock> command_blocks();
 // The block of that name; adds a failure and returns an empty text when the pages do
 // not hold exactly one.
 CommandBlock command_block(const std::string& name);
+// The fenced block under the `<!-- output: <name> -->` line: what the block of commands
+// of that name prints, each line ending in '\n'. Adds a failure and returns an empty
+// text when the pages do not hold exactly one.
+std::string output_block(const std::string& name);
 // Its lines that are commands: comments and blank lines left out, a trailing comment cut.
 std::vector<std::string> command_lines(const CommandBlock& block);
 

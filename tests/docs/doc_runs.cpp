@@ -94,8 +94,9 @@ bool wait_for_count(const testsupport::ChildProcess& process, const std::string&
                                  std::chrono::milliseconds(20));
 }
 
-pid_t adopted(const std::string& path) {
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+pid_t child_running(pid_t parent, const std::string& path) {
+  std::error_code gone;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", gone)) {
     std::ifstream children(task.path() / "children");
     for (pid_t pid; children >> pid;) {
       std::error_code error;

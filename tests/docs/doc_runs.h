@@ -54,8 +54,7 @@ void hold(testsupport::XScreen& screen, testsupport::Window line, const Button& 
 // Waits until `line` came `count` times on the process's stderr.
 bool wait_for_count(const testsupport::ChildProcess& process, const std::string& line, int count, double seconds);
 
-// The running program `path` among the processes this one adopted (as a subreaper) or
-// started, -1 when none.
-pid_t adopted(const std::string& path);
+// The running program `path` among the children of `parent`, -1 when none.
+pid_t child_running(pid_t parent, const std::string& path);
 
 }  // namespace docs

@@ -74,15 +74,35 @@ TEST(DocsPages, SignalTableIsTheSimulatorsInBlockOrder) {
   }
 }
 
-// The rows "| offset | bytes | `field` | ... |" of the layout table.
+// A field that lives in a spare slot of the block, found by its accessor.
+template <typename Field>
+std::vector<std::string> slot_row(ioshare::SharedBlock& block, Field* field, const char* name) {
+  const auto offset = reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(&block);
+  return {std::to_string(offset), std::to_string(sizeof(Field)), std::string("`") + name + "`"};
+}
+
+// The rows "| offset | bytes | `field` | ... |" of the layout table, in the order of
+// their offsets.
 TEST(DocsPages, BlockLayoutTableIsTheHeaders) {
   using ioshare::SharedBlock;
+  SharedBlock block{};
 #define FIELD(f) {std::to_string(offsetof(SharedBlock, f)), std::to_string(sizeof(SharedBlock::f)), "`" #f "`"}
   const std::vector<std::vector<std::string>> fields{
-      FIELD(input_clock),  FIELD(output_clock),  FIELD(lock),          FIELD(lock_waiters), FIELD(lock_owner),
-      FIELD(cycle_waiters), FIELD(input_count),  FIELD(output_count),  FIELD(input_values), FIELD(output_values),
-      FIELD(input_names),  FIELD(output_names),
-      {std::to_string(ioshare::kSegmentSize - 1), "1", "`lockstep`"}};
+      FIELD(input_clock),
+      FIELD(output_clock),
+      FIELD(lock),
+      FIELD(lock_waiters),
+      FIELD(lock_owner),
+      FIELD(cycle_waiters),
+      FIELD(input_count),
+      FIELD(output_count),
+      FIELD(input_values),
+      slot_row(block, ioshare::lock_take_count(block), "lock_take_count"),
+      FIELD(output_values),
+      slot_row(block, &ioshare::answered_cycle(block), "answered_cycle"),
+      FIELD(input_names),
+      FIELD(output_names),
+      slot_row(block, ioshare::lockstep_byte(block), "lockstep")};
 #undef FIELD
   std::vector<std::vector<std::string>> documented;
   for (const auto& cells : docs::table_rows("docs/shared-block.md"))
