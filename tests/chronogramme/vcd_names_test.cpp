@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "temp_folder.h"
 #include "vcd_format.h"
 #include "vcd_readers.h"
 
@@ -35,20 +36,7 @@ const std::vector<AwkwardName> kAwkwardNames = {
     {"plain", "ok_name", "ok_name"},
 };
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/vcd_names_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { testsupport::run_process({"/bin/rm", "-rf", path_}); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = testsupport::TempFolder;
 
 // Every signal changes at the second cycle and holds until the third, so that sigrok,
 // which samples up to the last time stamp, sees both states. Inputs and outputs go

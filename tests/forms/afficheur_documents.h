@@ -4,6 +4,7 @@
 
 #include "afficheur.h"
 #include "process.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,7 @@ inline std::string postscript_of(std::vector<std::string> lines) {
   return out.str();
 }
 
-// A fresh directory, removed with what it holds.
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/afficheur_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempDir() { testsupport::run_process({"/bin/rm", "-rf", path_}); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using TempDir = testsupport::TempFolder;
 
 inline void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
