@@ -72,8 +72,12 @@ bool help_requested(int argc, const char* const argv[]) {
   return argc > 1 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
 }
 
+bool fault_panel_requested(int argc, const char* const argv[]) {
+  return argc > 1 && std::strcmp(argv[1], "--defauts") == 0;
+}
+
 int print_usage() {
-  std::cout << "usage: chaine <controleur> [arguments...]\n"
+  std::cout << "usage: chaine [--defauts] <controleur> [arguments...]\n"
                "       chaine -h | --help\n"
                "\n"
                "Ouvre la ligne d'encollage et lance <controleur> avec ses arguments tels\n"
@@ -81,6 +85,11 @@ int print_usage() {
                "chaine ne l'attend pas. Les options de la boite a outils (-display,\n"
                "-geometry, ...) placees apres <controleur> agissent sur la fenetre de\n"
                "chaine et sont passees aussi au controleur.\n"
+               "\n"
+               "  --defauts     ouvre aussi la fenetre \"defauts\" de l'enseignant: capteurs\n"
+               "                bloques, actionneurs morts ou forces, verins lents, magasin\n"
+               "                bloque, tapis d'amenee qui patine; chaque changement est\n"
+               "                ecrit sur la sortie d'erreur (DEFAUT ...)\n"
                "\n"
                "Controleurs livres:\n"
                "  manuel        un voyant par capteur, un bouton par actionneur\n"

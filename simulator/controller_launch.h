@@ -26,5 +26,9 @@ int missing_controller_status();
 // Later ones belong to the controller's own command line.
 bool help_requested(int argc, const char* const argv[]);
 
+// "--defauts" as the first argument: the teacher's fault panel opens beside the line.
+// Later, it belongs to the controller's own command line.
+bool fault_panel_requested(int argc, const char* const argv[]);
+
 // The synopsis on stdout; the status of a help request.
 int print_usage();

@@ -1,16 +1,10 @@
 #include "cycle.h"
 
 #include "IOshare.h"
-#include "chaine.h"
-#include "formspp.h"
+#include "operator_station.h"
 #include "scene.h"
 #include "sequences.h"
-#include "signals.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/forms.H>
-#include <FL/x.H>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -20,97 +14,58 @@ long system_clock_seconds() {
   return now.tv_sec;
 }
 
-cycle_state::cycle_state(long (*clock)()) : clock_seconds(clock), timer_deadline(clock()) {}
+cycle_state::cycle_state(long (*clock)(), std::ostream& fault_log)
+    : clock_seconds(clock), timer_deadline(clock()), faults(fault_log) {}
 
 namespace {
 
-bool window_shown(scene& s) { return s.atelier.window->shown() != 0; }
-
-Fl_Widget* next_click(cycle_state& state) {
-  if (state.kept_clicks.empty()) return Fl::readqueue();
-  Fl_Widget* clicked = state.kept_clicks.front();
-  state.kept_clicks.pop_front();
-  return clicked;
+void act(scene& s, operator_action action) {
+  if (action == operator_action::piece) box_feed(s);
+  if (action == operator_action::couvercle) lid_feed(s);
 }
 
-// At most one click per cycle; further ones wait in the toolkit's queue. False when
-// the window is gone: nothing more may be drawn into it.
-bool handle_events(scene& s, cycle_state& state) {
-  Fl::check();
-  if (!window_shown(s)) return false;
-  Fl_Widget* clicked = next_click(state);
-  if (clicked == nullptr) return true;
-  atelier_class& a = s.atelier;
-  if (clicked == a.quit_button) state.quit_requested = true;
-  if (clicked == a.about_button) {
-    fl_show_ms();
-    if (!window_shown(s)) return false;
-  }
-  if (clicked == a.redraw_button) dessiner(s);
-  if (clicked == a.piece_button) box_feed(s);
-  if (clicked == a.couvercle_button) lid_feed(s);
-  return true;
+void sense_station(cycle_state& state, station& st, input_number retracted, input_number extended) {
+  state.sensed[retracted] = st.jack_above.in_stop() && st.jack_below.in_stop();
+  state.sensed[extended] = st.jack_above.out_stop() && st.jack_below.out_stop();
 }
-
-// While the line waits for a lock another process keeps, its window still answers:
-// "quit" and closing end the wait and the run; other clicks wait for the next cycles.
-bool line_must_end(scene& s, cycle_state& state) {
-  Fl::check();
-  if (!window_shown(s)) return true;
-  while (Fl_Widget* clicked = Fl::readqueue()) {
-    if (clicked == s.atelier.quit_button)
-      state.quit_requested = true;
-    else
-      state.kept_clicks.push_back(clicked);
-  }
-  return state.quit_requested;
-}
-
-void write_input(IOsharemem_server& server, input_number input, bool value) {
-  server.setreset_input(input, value ? 1 : 0);
-}
-
-void write_station_inputs(IOsharemem_server& server, station& st, input_number retracted,
-                          input_number extended) {
-  write_input(server, retracted, st.jack_above.in_stop() && st.jack_below.in_stop());
-  write_input(server, extended, st.jack_above.out_stop() && st.jack_below.out_stop());
-}
-
-bool held(Fl_Widget* button) { return fl_get_button(button) == 1; }
 
 // Reads the TIMER10 command of the previous cycle: actionneur is refreshed later.
-void write_timer_input(IOsharemem_server& server, cycle_state& state) {
+void sense_timer(cycle_state& state) {
   long now = state.clock_seconds();
   if (commanded(out_TIMER10)) state.timer_deadline = now + 10;
-  write_input(server, in_timer10t, now > state.timer_deadline);
+  state.sensed[in_timer10t] = now > state.timer_deadline;
 }
 
-void write_inputs(scene& s, IOsharemem_server& server, cycle_state& state) {
-  write_input(server, in_p1ok, s.busy(336, 470));
-  write_input(server, in_p2ok, s.busy(434, 470));
-  write_input(server, in_p3ok, s.busy(535, 470));
-  write_input(server, in_pp, s.busy(230, 470));
-  if (s.transfer_jack.in_stop()) {
-    write_input(server, in_te, true);
-    lid_pickup(s);
-  } else {
-    write_input(server, in_te, false);
-  }
-  write_input(server, in_ts, s.transfer_jack.out_stop());
-  write_input(server, in_vh, s.suction_jack.in_stop());
-  write_input(server, in_vb, s.suction_jack.out_stop());
-  write_input(server, in_ph, s.press_jack.in_stop());
-  write_input(server, in_pb, s.press_jack.out_stop());
-  write_station_inputs(server, s.station_1, in_b1e, in_b1s);
-  write_station_inputs(server, s.station_2, in_b2e, in_b2s);
-  write_station_inputs(server, s.station_3, in_b3e, in_b3s);
-  atelier_class& a = s.atelier;
-  write_input(server, in_vide, s.suction_head.part_have_link() != nullptr && !held(a.pv_button));
-  write_input(server, in_init, held(a.init_button));
-  write_input(server, in_ac, held(a.ac_button));
-  write_input(server, in_dc, held(a.dc_button));
-  write_input(server, in_atu, held(a.atu_button));
-  write_timer_input(server, state);
+// `colle` is the glue deposit's, which keeps it from one cycle to the next.
+void sense(scene& s, operator_station& station, cycle_state& state) {
+  auto& in = state.sensed;
+  in[in_p1ok] = s.busy(336, 470);
+  in[in_p2ok] = s.busy(434, 470);
+  in[in_p3ok] = s.busy(535, 470);
+  in[in_pp] = s.busy(230, 470);
+  in[in_te] = s.transfer_jack.in_stop();
+  if (in[in_te]) lid_pickup(s);
+  in[in_ts] = s.transfer_jack.out_stop();
+  in[in_vh] = s.suction_jack.in_stop();
+  in[in_vb] = s.suction_jack.out_stop();
+  in[in_ph] = s.press_jack.in_stop();
+  in[in_pb] = s.press_jack.out_stop();
+  sense_station(state, s.station_1, in_b1e, in_b1s);
+  sense_station(state, s.station_2, in_b2e, in_b2s);
+  sense_station(state, s.station_3, in_b3e, in_b3s);
+  in[in_vide] = s.suction_head.part_have_link() != nullptr && !station.held(operator_button::pv);
+  in[in_init] = station.held(operator_button::init);
+  in[in_ac] = station.held(operator_button::ac);
+  in[in_dc] = station.held(operator_button::dc);
+  in[in_atu] = station.held(operator_button::atu);
+  sense_timer(state);
+}
+
+// All inputs go out under one lock hold, through the faults on the wire.
+void publish(IOsharemem_server& server, const cycle_state& state) {
+  for (int i = 0; i < input_count; ++i)
+    server.setreset_input(i, state.faults.on_the_wire(input_number(i), state.sensed[i]));
+  server.inputs_go();
 }
 
 void command_double_jacks(scene& s) {
@@ -136,63 +91,72 @@ void command_belts_and_stations(scene& s) {
   command_station(s.station_3, out_BZ3);
 }
 
-void step_station(station& st) {
-  st.jack_above.react();
-  st.jack_above.draw();
-  st.jack_below.react();
-  st.jack_below.draw();
+// A slowed part takes its step and gives it back in the cycles it skips, so its
+// requests are spent as in any cycle.
+template <class Part> void step(Part& part, const fault_engine& faults, slow_part which) {
+  part.react();
+  if (!faults.steps(which)) part.unreact();
+}
+
+template <class Jack> void step_and_draw_jack(Jack& jack, const fault_engine& faults, slow_part which) {
+  step(jack, faults, which);
+  jack.draw();
+}
+
+void step_station(station& st, const fault_engine& faults, slow_part which) {
+  step_and_draw_jack(st.jack_above, faults, which);
+  step_and_draw_jack(st.jack_below, faults, which);
 }
 
 // The fixed parts of the elevation are repainted every cycle: a redraw of the window
 // by the toolkit wipes what the objects painted.
-void step_and_draw(scene& s) {
+void step_and_draw(scene& s, const fault_engine& faults) {
   draw_still_elevation(s);
-  s.transfer_jack.react();
-  s.transfer_jack.draw();
-  s.suction_jack.react();
-  s.suction_jack.draw();
-  s.press_jack.react();
-  s.press_jack.draw();
-  s.feed_belt.react();
+  step_and_draw_jack(s.transfer_jack, faults, slow_part::transfer_jack);
+  step_and_draw_jack(s.suction_jack, faults, slow_part::suction_jack);
+  step_and_draw_jack(s.press_jack, faults, slow_part::press_jack);
+  step(s.feed_belt, faults, slow_part::feed_belt);
   s.main_belt.react();
   s.main_belt.draw();
   s.feed_belt.draw();
-  step_station(s.station_1);
-  step_station(s.station_2);
-  step_station(s.station_3);
+  step_station(s.station_1, faults, slow_part::station_1);
+  step_station(s.station_2, faults, slow_part::station_2);
+  step_station(s.station_3, faults, slow_part::station_3);
 }
 
 }  // namespace
 
-bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state) {
-  if (!handle_events(s, state)) return false;
-  write_inputs(s, server, state);
-  server.inputs_go();
+bool simulation_cycle(scene& s, operator_station& station, IOsharemem_server& server, cycle_state& state) {
+  const operator_action action = station.next_action();
+  if (!station.present()) return false;
+  act(s, action);
+  state.faults.next_cycle();
+  sense(s, station, state);
+  publish(server, state);
   // A wait for the lock may have ended with the window closed: nothing more may be
   // drawn into it.
-  if (!window_shown(s)) return false;
+  if (!station.present()) return false;
   actuator_set(server);
+  state.faults.obey(actionneur);
   command_double_jacks(s);
-  if (commanded(out_ASPI) && !held(s.atelier.pv_button))
+  if (commanded(out_ASPI) && !station.held(operator_button::pv))
     lid_handover(s);
   else
     lid_release(s);
   command_belts_and_stations(s);
-  if (held(s.atelier.interv_button)) clear_line(s);
+  if (station.held(operator_button::interv)) clear_line(s);
   belt_transfer(s);
   box_removal(s);
-  glue_deposit(s, server);
-  step_and_draw(s);
-  for (movepart* lid : s.lid_magazine) lid->fall();
-  // The display draws this cycle while the line pauses, rather than competing with
-  // the next cycle for the processor.
-  XFlush(fl_display);
-  return !state.quit_requested && window_shown(s);
+  glue_deposit(s, state.sensed[in_colle]);
+  step_and_draw(s, state.faults);
+  if (state.faults.lids_fall())
+    for (movepart* lid : s.lid_magazine) lid->fall();
+  station.cycle_drawn();
+  return !station.quit_requested() && station.present();
 }
 
-void run_simulation(scene& s, IOsharemem_server& server) {
-  cycle_state state;
-  server.give_up_lock_wait_when([&] { return line_must_end(s, state); });
-  while (simulation_cycle(s, server, state)) usleep(5000);
+void run_simulation(scene& s, operator_station& station, IOsharemem_server& server, cycle_state& state) {
+  server.give_up_lock_wait_when([&] { return station.must_end_wait(); });
+  while (simulation_cycle(s, station, server, state)) usleep(5000);
   server.give_up_lock_wait_when(nullptr);
 }

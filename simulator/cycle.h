@@ -1,32 +1,35 @@
 // The simulation cycle: one operator click, the sensors into the block, the
-// controller's commands onto the jacks and belts, the line's sequences, one step of
+// controller's commands onto the jacks and belts (both through the teacher's faults), the line's sequences, one step of
 // motion drawn, the magazine's gravity. Motion is counted in cycles; only the
 // 10-second timer reads the clock.
 #pragma once
 
-#include <deque>
+#include "faults.h"
+#include "signals.h"
 
-class Fl_Widget;
+#include <array>
+#include <iostream>
+
 class IOsharemem_server;
+class operator_station;
 class scene;
 
 // Whole seconds of the system clock.
 long system_clock_seconds();
 
 struct cycle_state {
-  explicit cycle_state(long (*clock)() = system_clock_seconds);
+  explicit cycle_state(long (*clock)() = system_clock_seconds, std::ostream& fault_log = std::cerr);
 
   long (*clock_seconds)();  // the timer's clock; tests give their own
-  bool quit_requested = false;
   long timer_deadline;      // seconds after which `timer10t` reads 1
-  // Clicks taken from the toolkit's queue while the line waited for the lock, acted on
-  // one per cycle before the queue's.
-  std::deque<Fl_Widget*> kept_clicks;
+  // What the line's parts read, before faults: the block receives it through them.
+  std::array<int, input_count> sensed{};
+  fault_engine faults;
 };
 
-// One cycle, without its pause. False when the run ends: "quit" was clicked, or the
-// window is no longer shown.
-bool simulation_cycle(scene& s, IOsharemem_server& server, cycle_state& state);
+// One cycle, without its pause. False when the run ends: "quit" came, or the station is
+// gone.
+bool simulation_cycle(scene& s, operator_station& station, IOsharemem_server& server, cycle_state& state);
 
 // Cycles paced by a 5 ms pause until the run ends.
-void run_simulation(scene& s, IOsharemem_server& server);
+void run_simulation(scene& s, operator_station& station, IOsharemem_server& server, cycle_state& state);

@@ -1,15 +1,16 @@
+#include "drawing_target.h"
 #include "formspp.h"
 #include "scene.h"
 
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
+// Nothing is painted while the window is not shown (a headless run), as for every part.
 void draw_still_elevation(scene& s) {
-  s.window()->make_current();
-  draw_part_support(325, 150, 50, 200);
+  if (make_current_if_shown(s.window())) draw_part_support(325, 150, 50, 200);
   for (movepart* lid : s.lid_magazine) lid->draw();
   s.floor_bar.draw();
-  dessine_encolleur(300, 295);
+  if (make_current_if_shown(s.window())) dessine_encolleur(300, 295);
 }
 
 void dessiner(scene& s) {

@@ -1,6 +1,6 @@
 #include "sequences.h"
 
-#include "IOshare.h"
+#include "log_line.h"
 #include "scene.h"
 #include "signals.h"
 
@@ -16,14 +16,6 @@ constexpr int kMagazineLeft = 301;
 
 bool spans(movepart& part, int left_at_most, int right_at_least) {
   return part.actual_first_xpos() <= left_at_most && part.actual_last_xpos() >= right_at_least;
-}
-
-// The controller shares the log's stream: a line written in pieces could be cut by its
-// output, so each line goes out whole, in one write.
-void log_line(std::ostream& log, const std::string& text) {
-  const std::string line = text + '\n';
-  log.write(line.data(), static_cast<std::streamsize>(line.size()));
-  log.flush();
 }
 
 // A box, its strip and the strip's lid: the carrier owns what it carries.
@@ -172,9 +164,9 @@ void box_removal(scene& s) {
   delete_with_load(box);
 }
 
-void glue_deposit(scene& s, IOsharemem_server& server) {
+void glue_deposit(scene& s, int& colle) {
   if (!s.busy(310, 470) || !commanded(out_DEPOSE)) {
-    server.setreset_input(in_colle, 0);
+    colle = 0;
     return;
   }
   for (movepart* box : std::list<movepart*>(s.main_belt.part_list())) {
@@ -184,7 +176,7 @@ void glue_deposit(scene& s, IOsharemem_server& server) {
     strip->add(box->actual_first_xpos() + 5, 327, 40, 3, FL_GREEN);
     box->link(strip);
     strip->draw();
-    server.setreset_input(in_colle, 1);
+    colle = 1;
     log_line(s.log, "PREPARATION COLLE");
   }
 }

@@ -2,7 +2,6 @@
 // step runs at a fixed place of the cycle and logs its events on the scene's log.
 #pragma once
 
-class IOsharemem_server;
 class hbelt;
 class movepart;
 class scene;
@@ -27,5 +26,6 @@ void intervention(movepart& transfer_head, movepart& suction_head, hbelt& feed_b
 void belt_transfer(scene& s);
 // A box at the end of the main belt leaves the line with its glue and lid.
 void box_removal(scene& s);
-// The box under the nozzle receives a strip of glue; writes input `colle`.
-void glue_deposit(scene& s, IOsharemem_server& server);
+// The box under the nozzle receives a strip of glue; sets the sensor `colle`, which
+// keeps its value in a cycle that neither clears nor glues.
+void glue_deposit(scene& s, int& colle);

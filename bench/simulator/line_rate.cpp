@@ -9,6 +9,7 @@
 #include "cycle.h"
 #include "scene.h"
 #include "shared_block.h"
+#include "window_station.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -32,7 +33,8 @@ class running_line {
       : server(publish_signals()),
         controller(server->memory_ident()),
         clock_view(static_cast<ioshare::SharedBlock*>(shmat(server->memory_ident(), nullptr, SHM_RDONLY))),
-        line(atelier) {
+        line(atelier),
+        station(line) {
     fl_show_form(atelier.window, FL_PLACE_CENTER | FL_FREE_SIZE, FL_FULLBORDER, "atelier");
     atelier.window->wait_for_expose();
     Fl::check();
@@ -49,7 +51,7 @@ class running_line {
 
   void cycle() {
     if (++cycles % feed_period == 0) atelier.piece_button->do_callback();
-    simulation_cycle(line, *server, state);
+    simulation_cycle(line, station, *server, state);
   }
 
   int input_clock() const { return __atomic_load_n(&clock_view->input_clock, __ATOMIC_ACQUIRE); }
@@ -62,6 +64,7 @@ class running_line {
   ioshare::SharedBlock* clock_view;
   atelier_class atelier;
   scene line;
+  window_station station;
   cycle_state state;
   long cycles = 0;
 };

@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(LineTest, Timer10tReadsOneFromTheFirstChangeOfTheSeconds) {
   test_seconds = 5000;
-  state = cycle_state([] { return test_seconds; });
+  state = cycle_state([] { return test_seconds; }, log);
   cycles(1);
   EXPECT_EQ(input("timer10t"), 0) << "the first, partial second";
   test_seconds = 5001;
@@ -20,7 +20,7 @@ TEST_F(LineTest, Timer10tReadsOneFromTheFirstChangeOfTheSeconds) {
 
 TEST_F(LineTest, Timer10CommandActsOneCycleLateAndRunsTenToElevenSeconds) {
   test_seconds = 7000;
-  state = cycle_state([] { return test_seconds; });
+  state = cycle_state([] { return test_seconds; }, log);
   test_seconds = 7002;
   command("TIMER10", 1);
   cycles(1);
@@ -119,7 +119,7 @@ TEST_F(LineTest, OneClickIsTakenPerCycle) {
 TEST_F(LineTest, QuitLetsItsCycleRunToTheEnd) {
   command("SORT", 1);
   click(atelier.quit_button);
-  EXPECT_FALSE(simulation_cycle(*line, *server, state));
+  EXPECT_FALSE(simulation_cycle(*line, *station, *server, state));
   EXPECT_EQ(controller->receive(), 1) << "the inputs of the quitting cycle were announced";
   EXPECT_EQ(line->transfer_head.actual_first_xpos(), 256) << "the jack took its step";
 }
@@ -127,7 +127,7 @@ TEST_F(LineTest, QuitLetsItsCycleRunToTheEnd) {
 TEST_F(LineTest, HiddenWindowEndsTheRunBeforeAnythingIsDone) {
   command("SORT", 1);
   atelier.window->hide();
-  EXPECT_FALSE(simulation_cycle(*line, *server, state));
+  EXPECT_FALSE(simulation_cycle(*line, *station, *server, state));
   EXPECT_EQ(controller->receive(), 0) << "no input cycle was announced";
   EXPECT_EQ(line->transfer_head.actual_first_xpos(), 255);
 }

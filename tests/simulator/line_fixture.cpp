@@ -23,17 +23,19 @@ void show_and_settle(Fl_Window& window) {
 
 }  // namespace
 
-LineTest::LineTest() : server(publish_signals()), state(test_clock) {
+LineTest::LineTest() : server(publish_signals()), state(test_clock, log) {
   controller = std::make_unique<IOsharemem_client>(server->memory_ident());
   std::fill(std::begin(actionneur), std::end(actionneur), 0);
   while (Fl::readqueue() != nullptr) {
   }
   line = std::make_unique<scene>(atelier, log);
+  station = std::make_unique<window_station>(*line);
   show_and_settle(*atelier.window);
   dessiner(*line);
 }
 
 LineTest::~LineTest() {
+  station.reset();
   line.reset();
   server->mark_for_removal();
 }
@@ -46,7 +48,7 @@ int LineTest::input(const char* name) {
 }
 
 void LineTest::cycles(int n) {
-  for (int i = 0; i < n; ++i) ASSERT_TRUE(simulation_cycle(*line, *server, state));
+  for (int i = 0; i < n; ++i) ASSERT_TRUE(simulation_cycle(*line, *station, *server, state));
 }
 
 void LineTest::click(Fl_Button* button) { button->do_callback(); }

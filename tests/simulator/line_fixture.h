@@ -8,6 +8,7 @@
 #include "chaine.h"
 #include "cycle.h"
 #include "scene.h"
+#include "window_station.h"
 
 #include <FL/Fl_Button.H>
 #include <memory>
@@ -52,5 +53,6 @@ class LineTest : public ::testing::Test {
   atelier_class atelier;
   std::ostringstream log;
   std::unique_ptr<scene> line;
+  std::unique_ptr<window_station> station;
   cycle_state state;
 };
