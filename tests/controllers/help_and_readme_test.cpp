@@ -18,7 +18,7 @@ using testsupport::ProcessResult;
 using testsupport::run_process;
 
 const char chaine_synopsis[] =
-    "usage: chaine <controleur> [arguments...]\n"
+    "usage: chaine [--defauts] <controleur> [arguments...]\n"
     "       chaine -h | --help\n"
     "\n"
     "Ouvre la ligne d'encollage et lance <controleur> avec ses arguments tels\n"
@@ -26,6 +26,11 @@ const char chaine_synopsis[] =
     "chaine ne l'attend pas. Les options de la boite a outils (-display,\n"
     "-geometry, ...) placees apres <controleur> agissent sur la fenetre de\n"
     "chaine et sont passees aussi au controleur.\n"
+    "\n"
+    "  --defauts     ouvre aussi la fenetre \"defauts\" de l'enseignant: capteurs\n"
+    "                bloques, actionneurs morts ou forces, verins lents, magasin\n"
+    "                bloque, tapis d'amenee qui patine; chaque changement est\n"
+    "                ecrit sur la sortie d'erreur (DEFAUT ...)\n"
     "\n"
     "Controleurs livres:\n"
     "  manuel        un voyant par capteur, un bouton par actionneur\n"
