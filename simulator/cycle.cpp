@@ -83,23 +83,21 @@ void command_station(station& st, output_number output) {
   st.jack_below.activate_out();
 }
 
-void command_belts_and_stations(scene& s) {
-  if (commanded(out_MTA)) s.feed_belt.activate();
+// A slipping feed belt is driven in every second cycle only: a belt without its drive
+// stands still, where a step given back would not return its mark exactly.
+void command_belts_and_stations(scene& s, const fault_engine& faults) {
+  if (commanded(out_MTA) && faults.steps(slow_part::feed_belt)) s.feed_belt.activate();
   if (commanded(out_MT)) s.main_belt.activate();
   command_station(s.station_1, out_BZ1);
   command_station(s.station_2, out_BZ2);
   command_station(s.station_3, out_BZ3);
 }
 
-// A slowed part takes its step and gives it back in the cycles it skips, so its
-// requests are spent as in any cycle.
-template <class Part> void step(Part& part, const fault_engine& faults, slow_part which) {
-  part.react();
-  if (!faults.steps(which)) part.unreact();
-}
-
+// A slowed jack takes its step and gives it back in the cycles it skips: its requests
+// are spent as in any cycle, and a single-acting jack's spring is slowed as well.
 template <class Jack> void step_and_draw_jack(Jack& jack, const fault_engine& faults, slow_part which) {
-  step(jack, faults, which);
+  jack.react();
+  if (!faults.steps(which)) jack.unreact();
   jack.draw();
 }
 
@@ -115,7 +113,7 @@ void step_and_draw(scene& s, const fault_engine& faults) {
   step_and_draw_jack(s.transfer_jack, faults, slow_part::transfer_jack);
   step_and_draw_jack(s.suction_jack, faults, slow_part::suction_jack);
   step_and_draw_jack(s.press_jack, faults, slow_part::press_jack);
-  step(s.feed_belt, faults, slow_part::feed_belt);
+  s.feed_belt.react();
   s.main_belt.react();
   s.main_belt.draw();
   s.feed_belt.draw();
@@ -143,7 +141,7 @@ bool simulation_cycle(scene& s, operator_station& station, IOsharemem_server& se
     lid_handover(s);
   else
     lid_release(s);
-  command_belts_and_stations(s);
+  command_belts_and_stations(s, state.faults);
   if (station.held(operator_button::interv)) clear_line(s);
   belt_transfer(s);
   box_removal(s);

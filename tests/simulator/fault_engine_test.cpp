@@ -25,10 +25,12 @@ template <class Set> fault_schedule during(int from, int to, Set set) {
 
 std::string first_difference(const line_run& a, const line_run& b, int from = 0) {
   for (std::size_t n = from; n < a.cycles.size(); ++n)
-    for (const char* group : part_groups)
-      if (a.cycles[n].parts.at(group) != b.cycles[n].parts.at(group))
-        return "cycle " + std::to_string(n) + ", " + group + ": " + a.cycles[n].parts.at(group) + " | " +
-               b.cycles[n].parts.at(group);
+    for (int g = 0; g < 10; ++g)
+      if (a.cycles[n].parts[g] != b.cycles[n].parts[g]) {
+        std::ostringstream out;
+        out << "cycle " << n << ", " << part_groups[g] << ": " << a.cycles[n].parts[g] << "| " << b.cycles[n].parts[g];
+        return out.str();
+      }
   return "";
 }
 
@@ -181,9 +183,9 @@ void expect_late_by_held_cycles(const line_run& faulted, const line_run& ref, in
   for (int n = 0; n < int(faulted.cycles.size()); ++n) {
     const int m = n < drive_ends ? n - held_cycles(n, from, to, every) : n;
     ASSERT_GE(m, 0);
-    for (const char* group : part_groups)
-      ASSERT_EQ(faulted.cycles[n].parts.at(group), ref.cycles[m].parts.at(group))
-          << what << ": cycle " << n << " against cycle " << m << " of the run without the fault, " << group;
+    for (int g = 0; g < 10; ++g)
+      ASSERT_EQ(faulted.cycles[n].parts[g], ref.cycles[m].parts[g])
+          << what << ": cycle " << n << " against cycle " << m << " of the run without the fault, " << part_groups[g];
   }
 }
 

@@ -7,10 +7,16 @@
 #include "window_station.h"
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 const char* const part_groups[10] = {"transfert", "ventouse", "presse", "poste1", "poste2",
                                      "poste3",    "amenee",   "tapis",  "magasin", "couvercle libre"};
+
+std::ostream& operator<<(std::ostream& out, const group_place& place) {
+  for (double value : place) out << value << ' ';
+  return out;
+}
 
 operator_action scripted_station::next_action() {
   auto it = actions.find(cycle);
@@ -21,39 +27,41 @@ namespace {
 
 long fixed_clock() { return 1000; }
 
-// A part and whatever it carries, in exact positions.
-void describe(std::ostream& out, movepart* part) {
-  for (; part != nullptr; part = part->part_have_link())
-    out << '(' << part->actual_precision_first_xpos() << ',' << part->actual_precision_first_ypos() << ')';
-  out << ';';
+// A part and whatever it carries, in exact positions; a part carrying nothing ends
+// with a mark, so that two lists of parts never read alike.
+void add_part(group_place& place, movepart* part) {
+  for (; part != nullptr; part = part->part_have_link()) {
+    place.push_back(part->actual_precision_first_xpos());
+    place.push_back(part->actual_precision_first_ypos());
+  }
+  place.push_back(-1);
 }
 
-std::string describe_belt(hbelt& belt) {
-  std::ostringstream out;
-  out << belt.traveling() << ':';
-  for (movepart* box : belt.part_list()) describe(out, box);
-  return out.str();
+group_place parts_place(std::initializer_list<movepart*> parts) {
+  group_place place;
+  for (movepart* part : parts) add_part(place, part);
+  return place;
 }
 
-std::string describe_parts(std::initializer_list<movepart*> parts) {
-  std::ostringstream out;
-  for (movepart* part : parts) describe(out, part);
-  return out.str();
+group_place belt_place(hbelt& belt) {
+  group_place place{belt.traveling()};
+  for (movepart* box : belt.part_list()) add_part(place, box);
+  return place;
 }
 
-std::map<std::string, std::string> where_parts_stand(scene& s) {
-  std::ostringstream magazine;
-  for (movepart* lid : s.lid_magazine) describe(magazine, lid);
-  return {{"transfert", describe_parts({&s.transfer_head})},
-          {"ventouse", describe_parts({&s.suction_head})},
-          {"presse", describe_parts({&s.press_head})},
-          {"poste1", describe_parts({&s.station_1.head_above, &s.station_1.head_below})},
-          {"poste2", describe_parts({&s.station_2.head_above, &s.station_2.head_below})},
-          {"poste3", describe_parts({&s.station_3.head_above, &s.station_3.head_below})},
-          {"amenee", describe_belt(s.feed_belt)},
-          {"tapis", describe_belt(s.main_belt)},
-          {"magasin", magazine.str()},
-          {"couvercle libre", s.dropped_lid ? describe_parts({s.dropped_lid}) : "-"}};
+std::array<group_place, 10> where_parts_stand(scene& s) {
+  group_place magazine;
+  for (movepart* lid : s.lid_magazine) add_part(magazine, lid);
+  return {parts_place({&s.transfer_head}),
+          parts_place({&s.suction_head}),
+          parts_place({&s.press_head}),
+          parts_place({&s.station_1.head_above, &s.station_1.head_below}),
+          parts_place({&s.station_2.head_above, &s.station_2.head_below}),
+          parts_place({&s.station_3.head_above, &s.station_3.head_below}),
+          belt_place(s.feed_belt),
+          belt_place(s.main_belt),
+          magazine,
+          s.dropped_lid ? parts_place({s.dropped_lid}) : group_place{}};
 }
 
 bool commanded_at(const line_script& script, const std::string& output, int cycle) {

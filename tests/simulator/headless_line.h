@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -42,9 +43,14 @@ struct line_script {
   int length;  // cycles
 };
 
-// After one cycle: each group's positions as text, the inputs and outputs of the block.
+// Where one group of parts stands: the positions of each part and of what it carries,
+// and a belt's travelling mark.
+using group_place = std::vector<double>;
+
+// After one cycle: where each group stands (in the order of part_groups), the inputs
+// and outputs of the block.
 struct cycle_record {
-  std::map<std::string, std::string> parts;
+  std::array<group_place, 10> parts;
   std::array<int, input_count> inputs;
   std::array<int, output_count> outputs;
 };
@@ -68,7 +74,9 @@ line_script without_command(line_script script, const std::string& output, const
 // The script with `output` commanded in [from, to) as well.
 line_script with_command(line_script script, const std::string& output, int from, int to);
 
-// The groups of parts a record names: "transfert", "ventouse", "presse", "poste1",
+// The groups of parts a record holds, in order: "transfert", "ventouse", "presse", "poste1",
 // "poste2", "poste3", "amenee" (the feed belt and its boxes), "tapis" (the main belt
 // and its boxes, with their glue and lids), "magasin", "couvercle libre".
 extern const char* const part_groups[10];
+
+std::ostream& operator<<(std::ostream& out, const group_place& place);
