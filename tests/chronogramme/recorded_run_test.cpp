@@ -254,15 +254,6 @@ std::map<long long, std::string> inputs_seen(const std::string& path) {
   return seen;
 }
 
-// An operator's press on a button of the line's window, held for several cycles.
-void press(testsupport::XScreen& screen, testsupport::Window window, int x, int y, int held_ms) {
-  auto [ox, oy] = screen.origin(window);
-  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + x, oy + y));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
-}
-
 // Five boxes glued by the reference controller in lockstep while busy loops share the
 // processor: each cycle recorded holds the very inputs the controller took of it, the
 // glue's `colle` included, which the line sets after the cycle's publish.
@@ -279,9 +270,9 @@ TEST_F(RecordedRun, RecordingAndLockstepControllerSeeTheSameInputsOfEveryCycle) 
   ASSERT_EQ(setpriority(PRIO_PROCESS, recorder, 10), 0);
   {
     busy_loops load(4);
-    ASSERT_NO_FATAL_FAILURE(press(screen, window, 755, 90, 250));  // "DC"
+    ASSERT_NO_FATAL_FAILURE(testsupport::hold_button(screen, window, 755, 90, 250ms));  // "DC"
     for (int box = 1; box <= 5; ++box) {
-      ASSERT_NO_FATAL_FAILURE(press(screen, window, 760, 485, 50));  // "piece"
+      ASSERT_NO_FATAL_FAILURE(testsupport::hold_button(screen, window, 760, 485, 50ms));  // "piece"
       ASSERT_TRUE(testsupport::eventually(
           [&] { return testsupport::count_of(chaine.err_so_far(), "TRANSFERT\n") >= box; }, 60, 20ms))
           << "box " << box << "\n" << chaine.err_so_far();

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <thread>
 
 namespace docs {
 
@@ -82,11 +81,7 @@ void click(testsupport::XScreen& screen, testsupport::Window line, const Button&
 }
 
 void hold(testsupport::XScreen& screen, testsupport::Window line, const Button& b) {
-  auto [ox, oy] = screen.origin(line);
-  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + b.x + b.w / 2, oy + b.y + b.h / 2));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
+  testsupport::hold_button(screen, line, b.x + b.w / 2, b.y + b.h / 2, std::chrono::milliseconds(250));
 }
 
 bool wait_for_count(const testsupport::ChildProcess& process, const std::string& line, int count, double seconds) {
