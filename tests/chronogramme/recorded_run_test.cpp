@@ -13,7 +13,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -81,19 +80,12 @@ bool in_order_within(const std::vector<std::string>& part, const std::vector<std
 // The process named `name` that `parent` started. An orphan comes back to this process,
 // which waits for it as a shell would.
 pid_t child_named(const std::string& name, pid_t parent = getpid()) {
-  pid_t found = 0;
-  DIR* proc = opendir("/proc");
-  for (dirent* entry = readdir(proc); entry != nullptr && found == 0; entry = readdir(proc)) {
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    std::smatch m;
-    if (std::regex_match(line, m, std::regex("([0-9]+) \\((.*)\\) . ([0-9]+) .*")) && m[2] == name &&
-        std::stoi(m[3]) == parent)
-      found = std::stoi(m[1]);
+  for (pid_t pid : testsupport::children_of(parent)) {
+    std::string command;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), command);
+    if (command == name) return pid;
   }
-  closedir(proc);
-  return found;
+  return 0;
 }
 
 int exit_status_of(pid_t pid) {
