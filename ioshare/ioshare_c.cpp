@@ -142,7 +142,6 @@ ioshare_client* ioshare_attach(int ident) {
       return nullptr;
     }
     if (slot->link->sharing_ended()) {
-      slot->link->detach();
       failure(0, "shmat() client refuse pour ident mem=" + std::to_string(ident) + ": le simulateur a deja termine");
       return nullptr;
     }
@@ -158,7 +157,6 @@ void ioshare_detach(ioshare_client* handle) {
   if (!slot) return;
   slot->detaching = true;
   std::lock_guard<std::mutex> after_the_call_in_progress(slot->calls);
-  slot->link->detach();
   slot->link.reset();
 }
 

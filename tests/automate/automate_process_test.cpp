@@ -69,11 +69,7 @@ class AutomateRun : public ::testing::Test {
 
   // A push button reads 1 only while it is held: long enough for several cycles to see it.
   void hold(const button& b) {
-    auto [ox, oy] = screen.origin(window);
-    ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + b.x + b.w / 2, oy + b.y + b.h / 2));
-    ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
+    testsupport::hold_button(screen, window, b.x + b.w / 2, b.y + b.h / 2, std::chrono::milliseconds(250));
   }
 
   void expect_in_log(const std::string& text, double seconds) {

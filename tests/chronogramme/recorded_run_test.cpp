@@ -13,7 +13,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -81,19 +80,12 @@ bool in_order_within(const std::vector<std::string>& part, const std::vector<std
 // The process named `name` that `parent` started. An orphan comes back to this process,
 // which waits for it as a shell would.
 pid_t child_named(const std::string& name, pid_t parent = getpid()) {
-  pid_t found = 0;
-  DIR* proc = opendir("/proc");
-  for (dirent* entry = readdir(proc); entry != nullptr && found == 0; entry = readdir(proc)) {
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    std::smatch m;
-    if (std::regex_match(line, m, std::regex("([0-9]+) \\((.*)\\) . ([0-9]+) .*")) && m[2] == name &&
-        std::stoi(m[3]) == parent)
-      found = std::stoi(m[1]);
+  for (pid_t pid : testsupport::children_of(parent)) {
+    std::string command;
+    std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), command);
+    if (command == name) return pid;
   }
-  closedir(proc);
-  return found;
+  return 0;
 }
 
 int exit_status_of(pid_t pid) {
@@ -254,15 +246,6 @@ std::map<long long, std::string> inputs_seen(const std::string& path) {
   return seen;
 }
 
-// An operator's press on a button of the line's window, held for several cycles.
-void press(testsupport::XScreen& screen, testsupport::Window window, int x, int y, int held_ms) {
-  auto [ox, oy] = screen.origin(window);
-  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + x, oy + y));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
-}
-
 // Five boxes glued by the reference controller in lockstep while busy loops share the
 // processor: each cycle recorded holds the very inputs the controller took of it, the
 // glue's `colle` included, which the line sets after the cycle's publish.
@@ -279,9 +262,9 @@ TEST_F(RecordedRun, RecordingAndLockstepControllerSeeTheSameInputsOfEveryCycle) 
   ASSERT_EQ(setpriority(PRIO_PROCESS, recorder, 10), 0);
   {
     busy_loops load(4);
-    ASSERT_NO_FATAL_FAILURE(press(screen, window, 755, 90, 250));  // "DC"
+    ASSERT_NO_FATAL_FAILURE(testsupport::hold_button(screen, window, 755, 90, 250ms));  // "DC"
     for (int box = 1; box <= 5; ++box) {
-      ASSERT_NO_FATAL_FAILURE(press(screen, window, 760, 485, 50));  // "piece"
+      ASSERT_NO_FATAL_FAILURE(testsupport::hold_button(screen, window, 760, 485, 50ms));  // "piece"
       ASSERT_TRUE(testsupport::eventually(
           [&] { return testsupport::count_of(chaine.err_so_far(), "TRANSFERT\n") >= box; }, 60, 20ms))
           << "box " << box << "\n" << chaine.err_so_far();

@@ -9,9 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <thread>
 
 namespace docs {
 
@@ -52,18 +50,18 @@ BlockRun::~BlockRun() {
 
 namespace {
 
-bool runs_chaine(pid_t pid) {
+// The program a process runs; empty once it has ended.
+std::filesystem::path program_of(pid_t pid) {
   std::error_code error;
-  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename() == "chaine";
+  return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
 }
+
+bool runs_chaine(pid_t pid) { return program_of(pid).filename() == "chaine"; }
 
 pid_t chaine_of(pid_t block) {
   if (runs_chaine(block)) return block;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(block) + "/task")) {
-    std::ifstream children(task.path() / "children");
-    for (pid_t pid; children >> pid;)
-      if (runs_chaine(pid)) return pid;
-  }
+  for (pid_t pid : testsupport::children_of(block))
+    if (runs_chaine(pid)) return pid;
   return 0;
 }
 
@@ -82,11 +80,7 @@ void click(testsupport::XScreen& screen, testsupport::Window line, const Button&
 }
 
 void hold(testsupport::XScreen& screen, testsupport::Window line, const Button& b) {
-  auto [ox, oy] = screen.origin(line);
-  ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + b.x + b.w / 2, oy + b.y + b.h / 2));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
+  testsupport::hold_button(screen, line, b.x + b.w / 2, b.y + b.h / 2, std::chrono::milliseconds(250));
 }
 
 bool wait_for_count(const testsupport::ChildProcess& process, const std::string& line, int count, double seconds) {
@@ -95,14 +89,8 @@ bool wait_for_count(const testsupport::ChildProcess& process, const std::string&
 }
 
 pid_t child_running(pid_t parent, const std::string& path) {
-  std::error_code gone;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", gone)) {
-    std::ifstream children(task.path() / "children");
-    for (pid_t pid; children >> pid;) {
-      std::error_code error;
-      if (std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == path) return pid;
-    }
-  }
+  for (pid_t pid : testsupport::children_of(parent))
+    if (program_of(pid) == path) return pid;
   return -1;
 }
 

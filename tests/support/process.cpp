@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -108,6 +109,16 @@ std::string ChildProcess::out_so_far() const { return read_file(out_path_); }
 
 bool ChildProcess::wait_for_err(const std::string& text, double seconds) const {
   return eventually([&] { return err_so_far().find(text) != std::string::npos; }, seconds);
+}
+
+std::vector<pid_t> children_of(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code gone;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", gone)) {
+    std::ifstream listed(task.path() / "children");
+    for (pid_t pid; listed >> pid;) children.push_back(pid);
+  }
+  return children;
 }
 
 ProcessResult run_process(const std::vector<std::string>& argv, double seconds) {

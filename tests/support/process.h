@@ -47,4 +47,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, double seconds =
 
 std::string read_file(const std::string& path);
 
+// The processes `parent` started and has not yet waited for (exited ones included),
+// as the system lists them under each of its threads; none when `parent` is gone.
+std::vector<pid_t> children_of(pid_t parent);
+
 }  // namespace testsupport

@@ -117,11 +117,30 @@ void press_key(const std::string& key) {
   EXPECT_EQ(pressed.status, 0) << pressed.err;
 }
 
-void click(XScreen& screen, Window w, int x, int y) {
+namespace {
+
+void move_pointer_into(XScreen& screen, Window w, int x, int y) {
   auto [ox, oy] = screen.origin(w);
-  ASSERT_NO_FATAL_FAILURE(move_pointer(screen, ox + x, oy + y));
-  ProcessResult clicked = run_process({"/usr/bin/xdotool", "click", "1"}, 10);
+  move_pointer(screen, ox + x, oy + y);
+}
+
+ProcessResult left_button(const char* action) { return run_process({"/usr/bin/xdotool", action, "1"}, 10); }
+
+}  // namespace
+
+void click(XScreen& screen, Window w, int x, int y) {
+  ASSERT_NO_FATAL_FAILURE(move_pointer_into(screen, w, x, y));
+  ProcessResult clicked = left_button("click");
   EXPECT_EQ(clicked.status, 0) << clicked.err;
+}
+
+void hold_button(XScreen& screen, Window w, int x, int y, std::chrono::milliseconds held) {
+  ASSERT_NO_FATAL_FAILURE(move_pointer_into(screen, w, x, y));
+  ProcessResult pressed = left_button("mousedown");
+  ASSERT_EQ(pressed.status, 0) << pressed.err;
+  std::this_thread::sleep_for(held);
+  ProcessResult released = left_button("mouseup");
+  ASSERT_EQ(released.status, 0) << released.err;
 }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include "pixels.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -42,5 +43,8 @@ void move_pointer(XScreen& screen, int x, int y);
 void press_key(const std::string& key);
 // A left click at a window position, sent through xdotool.
 void click(XScreen& screen, Window w, int x, int y);
+// The left button pressed at a window position and released after `held`: a push button
+// reads 1 only while it is held, so the press must last long enough for cycles to see it.
+void hold_button(XScreen& screen, Window w, int x, int y, std::chrono::milliseconds held);
 
 }  // namespace testsupport
