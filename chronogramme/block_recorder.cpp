@@ -44,7 +44,6 @@ std::unique_ptr<block_recorder> block_recorder::attach(int ident_mem, std::strin
   if (!client) return nullptr;
   void* address = shmat(ident_mem, nullptr, SHM_RDONLY);
   if (address == reinterpret_cast<void*>(-1)) {
-    client->detach();
     error = "shmat() en lecture refuse pour ident mem=" + std::to_string(ident_mem) + ": " + std::strerror(errno);
     return nullptr;
   }
@@ -57,10 +56,8 @@ block_recorder::block_recorder(std::unique_ptr<IOsharemem_client> client, const 
       block_(block),
       start_(Clock::now()) {}
 
-block_recorder::~block_recorder() {
-  shmdt(block_);
-  client_->detach();
-}
+// The client detaches as it goes, after the view.
+block_recorder::~block_recorder() { shmdt(block_); }
 
 int block_recorder::next_cycle(int timeout_ms, cycle_sample& sample) {
   int result = client_->wait_next_cycle(timeout_ms);
