@@ -6,7 +6,8 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 needed_packages=(g++ cmake make libfltk1.3-dev libx11-dev libgtest-dev libgmock-dev
                  libbenchmark-dev xvfb xauth xdotool x11-utils
                  qpdf poppler-utils ghostscript strace fluid gtkwave sigrok-cli
-                 pkgconf python3 python3-pip python3-setuptools python3-wheel)
+                 pkgconf python3 python3-pip python3-setuptools python3-wheel
+                 libtomlplusplus-dev)
 
 install_missing_packages() {
   local missing=()
