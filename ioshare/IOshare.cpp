@@ -82,7 +82,7 @@ std::vector<std::string> slot_names(const char (*slots)[ioshare::kNameSlotSize],
 using Clock = std::chrono::steady_clock;
 
 // A controller in lockstep that leaves a cycle unanswered this long is let go.
-constexpr auto kAnswerLimit = std::chrono::seconds(1);
+constexpr auto kAnswerLimit = std::chrono::milliseconds(1000);
 // A simulator whose clock stood still this long is asked whether it still lives.
 constexpr auto kSilenceLimit = std::chrono::seconds(1);
 // How long a waiting client sleeps at most before it looks at the simulator again.
@@ -95,6 +95,18 @@ constexpr int kAnswerSliceMs = 2;
 constexpr std::int32_t kNoCycleCopied = -1;
 
 const void* futex_word(const std::int32_t& word) { return &word; }
+
+// "1 s", "2.5 s": how the answer limit is said.
+std::string limit_text(std::chrono::milliseconds limit) {
+  const long long ms = limit.count();
+  std::string text = std::to_string(ms / 1000);
+  if (ms % 1000 != 0) {
+    std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+    while (fraction.back() == '0') fraction.pop_back();
+    text += "." + fraction;
+  }
+  return text + " s";
+}
 
 // Rounded up, so that a wait never ends before its deadline.
 long long milliseconds_until(Clock::time_point deadline) {
@@ -139,7 +151,8 @@ IOsharemem_server::IOsharemem_server(std::list<std::string>& input_names, std::l
       controller_attached(false),
       departed_controller(0),
       unpaced(false),
-      unanswered_clock(0) {
+      unanswered_clock(0),
+      answer_limit(kAnswerLimit) {
   check_names_fit(input_names, "entree");
   check_names_fit(output_names, "sortie");
   ident = create_segment();
@@ -168,6 +181,15 @@ void IOsharemem_server::setreset_input(int index, int value) {
   if (index < 0 || index >= published_inputs) return;
   inputs[index] = value;
 }
+
+void IOsharemem_server::set_answer_limit(std::chrono::milliseconds limit) { answer_limit = limit; }
+
+bool IOsharemem_server::controller_attached_now() {
+  watch_controller();
+  return controller_attached;
+}
+
+bool IOsharemem_server::lockstep_asked() const { return ioshare::lockstep_requested(*block); }
 
 void IOsharemem_server::give_up_lock_wait_when(std::function<bool()> check) { lock_wait_check = std::move(check); }
 
@@ -232,7 +254,7 @@ void IOsharemem_server::await_answer(std::int32_t clock_before_publish) {
     if (load(block->output_clock) == unanswered_clock) return;
     unpaced = false;  // it answers again: this cycle's answer is awaited as usual
   }
-  const Clock::time_point deadline = Clock::now() + kAnswerLimit;
+  const Clock::time_point deadline = Clock::now() + answer_limit;
   for (;;) {
     // Read before the answer is looked for: an answer that comes after the look has
     // moved the clock, and the sleep below returns at once.
@@ -242,8 +264,8 @@ void IOsharemem_server::await_answer(std::int32_t clock_before_publish) {
     if (!controller_attached || !ioshare::lockstep_requested(*block)) return;
     const long long left = milliseconds_until(deadline);
     if (left <= 0) {
-      ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " + std::to_string(cycle) +
-                           " en 1 s, la ligne continue sans l'attendre");
+      ioshare::report_line("IOshare: le controleur n'a pas repondu au cycle " + std::to_string(cycle) + " en " +
+                           limit_text(answer_limit) + ", la ligne continue sans l'attendre");
       unpaced = true;
       unanswered_clock = seen_clock;
       return;

@@ -52,6 +52,15 @@ class IOsharemem_server {
   // While the server waits for the lock held by another process, `check` is asked
   // about every 100 ms; true ends the wait, and the write it was for is not made.
   void give_up_lock_wait_when(std::function<bool()> check);
+  // How long a controller in lockstep may leave a cycle unanswered before the line goes
+  // on without it (1 s unless set).
+  void set_answer_limit(std::chrono::milliseconds limit);
+  // A controller is attached now (a departure is reported as inputs_go does).
+  bool controller_attached_now();
+  // The block holds a lockstep request.
+  bool lockstep_asked() const;
+  // The last cycle published went unanswered past the answer limit.
+  bool answer_missed() const { return unpaced; }
   // For a signal handler that ends the process: frees the lock when the signal came
   // while this server held it, or was taking it, so no controller waits for ever.
   void release_lock_at_signal();
@@ -79,6 +88,7 @@ class IOsharemem_server {
   std::int32_t unanswered_clock;
   // The line's own reason to stop waiting for the lock; none: it waits for good.
   std::function<bool()> lock_wait_check;
+  std::chrono::milliseconds answer_limit;
 
   ioshare::LockWait line_lock_wait() const;
 

@@ -14,8 +14,8 @@ long system_clock_seconds() {
   return now.tv_sec;
 }
 
-cycle_state::cycle_state(long (*clock)(), std::ostream& fault_log)
-    : clock_seconds(clock), timer_deadline(clock()), faults(fault_log) {}
+cycle_state::cycle_state(std::function<long()> clock, std::ostream& fault_log)
+    : clock_seconds(std::move(clock)), timer_deadline(clock_seconds()), faults(fault_log) {}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "signals.h"
 
 #include <array>
+#include <functional>
 #include <iostream>
 
 class IOsharemem_server;
@@ -18,9 +19,10 @@ class scene;
 long system_clock_seconds();
 
 struct cycle_state {
-  explicit cycle_state(long (*clock)() = system_clock_seconds, std::ostream& fault_log = std::cerr);
+  explicit cycle_state(std::function<long()> clock = system_clock_seconds, std::ostream& fault_log = std::cerr);
 
-  long (*clock_seconds)();  // the timer's clock; tests give their own
+  // The timer's clock, in whole seconds: the system's, a test's, or a run's simulated time.
+  std::function<long()> clock_seconds;
   long timer_deadline;      // seconds after which `timer10t` reads 1
   // What the line's parts read, before faults: the block receives it through them.
   std::array<int, input_count> sensed{};
