@@ -284,6 +284,10 @@ bool IOsharemem_server::answered(std::int32_t clock_before_publish) {
   return answered_for == cycle;
 }
 
+int IOsharemem_server::input_value(int index) const {
+  return index >= 0 && index < published_inputs ? inputs[index] : 0;
+}
+
 int IOsharemem_server::output_value(int index) {
   if (index < 0 || index >= published_outputs) return 0;
   return load(block->output_values[index]);

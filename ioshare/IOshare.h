@@ -45,6 +45,8 @@ class IOsharemem_server {
   // nothing when the wait for the lock was given up (give_up_lock_wait_when).
   void inputs_go();
   int output_value(int index);
+  // An input as last set: after inputs_go, as published.
+  int input_value(int index) const;
   int get_outputs_clock();
   void sharing_terminate();
   // Marks the segment for removal: the system frees it once the last process detaches.
