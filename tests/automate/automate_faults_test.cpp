@@ -164,7 +164,7 @@ TEST_F(FaultPanelRun, DeadMainBeltKeepsTheBoxFromTheGlueStationUntilCleared) {
   hold_dc();
   click_line(piece_button);
   ASSERT_NO_FATAL_FAILURE(expect_in_log("TRANSFERT\n", 60));
-  // Four times what the running belt takes from the feed to the glue station.
+  // Eight times what the running belt takes from the feed to the glue station (220 cycles).
   ASSERT_NO_FATAL_FAILURE(let_cycles_pass(1800));
   EXPECT_EQ(count_of(chaine.err_so_far(), "PREPARATION COLLE"), 0) << chaine.err_so_far();
 
@@ -201,10 +201,11 @@ TEST_F(FaultPanelRun, ClearAllEndsBothFaultsInOneLineAndEveryCaptionGoesBack) {
 
 // The window manager's close once hid the panel, and its faults with it.
 TEST_F(FaultPanelRun, CloseLeavesThePanelUpBesideTheLineAndTheLineRunning) {
-  EXPECT_GE(screen.origin(panel).first, screen.origin(line).first + 940) << "not on the line's right";
+  EXPECT_GE(screen.origin(panel).first, screen.origin(line).first + 940) << "not on the line's right\n"
+                                                                       << chaine.err_so_far();
   screen.request_close(panel);
-  let_cycles_pass(50);
-  EXPECT_TRUE(screen.is_viewable(panel));
+  ASSERT_NO_FATAL_FAILURE(let_cycles_pass(50));
+  EXPECT_TRUE(screen.is_viewable(panel)) << chaine.err_so_far();
   EXPECT_TRUE(chaine.running()) << chaine.err_so_far();
   click_panel(actuator_choice(mt_row, second_fault));
   ASSERT_NO_FATAL_FAILURE(expect_in_log("DEFAUT actionneur MT force\n", 10));
