@@ -54,6 +54,7 @@ Fl_Box* caption(int x, int y, int w, const char* label) {
   return box;
 }
 
+// A section's title, just above its first row at `y`.
 void heading(int y, const char* label) {
   Fl_Box* box = new Fl_Box(layout::margin, y - layout::heading_height, layout::width - 2 * layout::margin,
                            layout::heading_height, label);
