@@ -15,7 +15,6 @@
 #include <fstream>
 #include <string>
 #include <sys/shm.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -84,13 +83,7 @@ class FaultPanelRun : public ::testing::Test {
   void click_panel(point p) { testsupport::click(screen, panel, p.x, p.y); }
 
   // DC reads 1 only while it is held: long enough for several cycles to see it.
-  void hold_dc() {
-    auto [ox, oy] = screen.origin(line);
-    ASSERT_NO_FATAL_FAILURE(testsupport::move_pointer(screen, ox + dc_button.x, oy + dc_button.y));
-    ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mousedown", "1"}, 10).status, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    ASSERT_EQ(testsupport::run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10).status, 0);
-  }
+  void hold_dc() { testsupport::hold_button(screen, line, dc_button.x, dc_button.y, std::chrono::milliseconds(250)); }
 
   void expect_in_log(const std::string& text, double seconds) {
     ASSERT_TRUE(chaine.wait_for_err(text, seconds)) << "no \"" << text << "\" in\n" << chaine.err_so_far();
@@ -133,13 +126,17 @@ class FaultPanelRun : public ::testing::Test {
 const char box_covered[] = "cap a ete decouple de poussoir_vv\nENCOLLAGE !\n";
 
 // p2ok held at 0 hides the box from the controller: the main belt does not stop under
-// the suction head and the box leaves uncovered; cleared, the next box is covered.
+// the suction head and the box leaves uncovered, which automate names with the step that
+// waits for p2ok; cleared, the next box is covered.
 TEST_F(FaultPanelRun, StuckP2okLetsTheBoxPassUncoveredAndClearedTheNextIsCovered) {
   click_panel(sensor_choice(p2ok_row, first_fault));
   ASSERT_NO_FATAL_FAILURE(expect_in_log("DEFAUT capteur p2ok bloque a 0\n", 10));
   expect_caption(sensor_caption(p2ok_row), red, "p2ok stuck");
   hold_dc();
   click_line(piece_button);
+  ASSERT_NO_FATAL_FAILURE(expect_in_log("automate: etape \"couvercle pret\" bloquee: p2ok attendu pendant 784 cycles "
+                                        "du tapis en marche, la boite encollee est passee sans couvercle\n",
+                                        120));
   ASSERT_NO_FATAL_FAILURE(expect_in_log(" DESTRUCTION\n", 120));
   EXPECT_EQ(count_of(chaine.err_so_far(), "ENCOLLAGE !"), 0) << chaine.err_so_far();
   EXPECT_EQ(count_of(chaine.err_so_far(), "PREPARATION COLLE\n"), 1) << chaine.err_so_far();
@@ -156,7 +153,8 @@ TEST_F(FaultPanelRun, StuckP2okLetsTheBoxPassUncoveredAndClearedTheNextIsCovered
 }
 
 // MT dead: the box fed onto the main belt stays where the feed belt left it, however
-// long the controller commands the belt; brought back, the belt carries it on.
+// long the controller commands the belt, and automate's watchdog names the entry step
+// that waits for it to leave; brought back, the belt carries it on.
 TEST_F(FaultPanelRun, DeadMainBeltKeepsTheBoxFromTheGlueStationUntilCleared) {
   click_panel(actuator_choice(mt_row, first_fault));
   ASSERT_NO_FATAL_FAILURE(expect_in_log("DEFAUT actionneur MT mort\n", 10));
@@ -164,8 +162,8 @@ TEST_F(FaultPanelRun, DeadMainBeltKeepsTheBoxFromTheGlueStationUntilCleared) {
   hold_dc();
   click_line(piece_button);
   ASSERT_NO_FATAL_FAILURE(expect_in_log("TRANSFERT\n", 60));
-  // Eight times what the running belt takes from the feed to the glue station (220 cycles).
-  ASSERT_NO_FATAL_FAILURE(let_cycles_pass(1800));
+  // The watchdog's two strikes of the 10-second timer: 10 to 20 s.
+  ASSERT_NO_FATAL_FAILURE(expect_in_log("automate: etape \"entree boite\" bloquee: pp=0 attendu depuis plus de 10 s\n", 40));
   EXPECT_EQ(count_of(chaine.err_so_far(), "PREPARATION COLLE"), 0) << chaine.err_so_far();
 
   click_panel(actuator_choice(mt_row, normal));
