@@ -239,6 +239,7 @@ const faulty_file faulty_files[] = {
     {"action as one table", "[action]\ntemps = 1\nbouton = \"DC\"\n", "3: \"action\" doit s'ecrire [[action]]"},
 
     {"unknown action key", "[[action]]\ntmps = 1\nbouton = \"DC\"\n", "4: cle inconnue \"tmps\""},
+    {"first unknown key in the file", "[[action]]\nzz = 1\naa = 2\n", "4: cle inconnue \"zz\""},
     {"time and event together", "[[action]]\ntemps = 1\napres = \"TRANSFERT\"\nbouton = \"DC\"\n",
      "5: \"temps\" et \"apres\" ensemble"},
     {"no moment", "\n[[action]]\nbouton = \"DC\"\n", "4: ni \"temps\" ni \"apres\""},
