@@ -154,8 +154,7 @@ scenario scenario_from(const toml::table& root) {
   fields.require("nom");
   read.name = *fields.name("nom");
   fields.require("limite");
-  read.limit = *fields.number("limite");
-  if (read.limit <= 0) throw refusal{fields.line_of("limite"), "\"limite\" doit etre > 0"};
+  read.limit = *fields.length("limite");
   read.actions = tables_of(fields, root, "action", read_action);
   read.faults = tables_of(fields, root, "defaut", read_fault);
   read.checks = tables_of(fields, root, "verif", read_check);

@@ -80,10 +80,21 @@ std::optional<double> table_fields::number(std::string_view key) {
   return value;
 }
 
+std::optional<double> table_fields::within_longest(std::string_view key, std::optional<double> value) const {
+  if (value && *value > longest_seconds) refuse(key, quoted(key) + " doit etre <= 1000000");
+  return value;
+}
+
 std::optional<double> table_fields::seconds(std::string_view key) {
   std::optional<double> value = number(key);
   if (value && *value < 0) refuse(key, quoted(key) + " doit etre >= 0");
-  return value;
+  return within_longest(key, value);
+}
+
+std::optional<double> table_fields::length(std::string_view key) {
+  std::optional<double> value = number(key);
+  if (value && *value <= 0) refuse(key, quoted(key) + " doit etre > 0");
+  return within_longest(key, value);
 }
 
 std::optional<int64_t> table_fields::integer(std::string_view key) {

@@ -21,6 +21,10 @@ struct refusal {
   std::string reason;
 };
 
+// The longest time a file may give, about eleven days of line time: every time of a
+// scenario then counts its cycles (200 million at most) in an int.
+constexpr double longest_seconds = 1e6;
+
 // "temps" with its quotes, as every reason names a key.
 std::string quoted(std::string_view text);
 
@@ -40,8 +44,10 @@ class table_fields {
   std::optional<std::string> name(std::string_view key);
   // An integer or a float, finite.
   std::optional<double> number(std::string_view key);
-  // A number of seconds: a number >= 0.
+  // A number of seconds: a number from 0 to longest_seconds.
   std::optional<double> seconds(std::string_view key);
+  // A length of time: a number above 0, to longest_seconds.
+  std::optional<double> length(std::string_view key);
   std::optional<int64_t> integer(std::string_view key);
   // An integer from `least` to `most`.
   std::optional<int> whole(std::string_view key, int least, int most);
@@ -63,6 +69,7 @@ class table_fields {
 
  private:
   [[noreturn]] void refuse(std::string_view key, const std::string& reason) const;
+  std::optional<double> within_longest(std::string_view key, std::optional<double> value) const;
   const toml::node* take(std::string_view key);
 
   const toml::table* table_;
