@@ -30,6 +30,10 @@ std::string before_text(const std::optional<double>& before) {
 constexpr named<forbidden> forbidden_names[] = {{"couvercle_hors_colle", forbidden::lid_off_glue},
                                                 {"sortie_pendant_atu", forbidden::output_during_atu},
                                                 {"contact_boites", forbidden::boxes_touching}};
+// In the order of `forbidden`, so that a check's default name finds its own.
+static_assert(forbidden_names[0].value == forbidden::lid_off_glue &&
+              forbidden_names[1].value == forbidden::output_during_atu &&
+              forbidden_names[2].value == forbidden::boxes_touching);
 
 std::string default_name(const count_check& check) {
   return "compte " + quoted(check.what.source) + " >= " + std::to_string(check.at_least) +
@@ -38,15 +42,14 @@ std::string default_name(const count_check& check) {
 
 std::string default_name(const order_check& check) {
   std::string name = "ordre";
-  for (std::size_t k = 0; k < check.events.size(); ++k) name += (k == 0 ? " " : ", ") + quoted(check.events[k].source);
+  for (std::size_t k = 0; k < check.events.size(); ++k) {
+    name += (k == 0 ? " " : ", ") + quoted(check.events[k].source);
+  }
   return name;
 }
 
 std::string default_name(const never_check& check) {
-  for (const named<forbidden>& candidate : forbidden_names) {
-    if (candidate.value == check.what) return "jamais " + std::string(candidate.name);
-  }
-  return "jamais";
+  return "jamais " + std::string(forbidden_names[static_cast<int>(check.what)].name);
 }
 
 std::string default_name(const outputs_zero_check& check) {

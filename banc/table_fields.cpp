@@ -1,7 +1,7 @@
 #include "table_fields.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace banc {
 
