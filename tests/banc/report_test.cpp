@@ -5,6 +5,7 @@
 
 #include "process.h"
 #include "report.h"
+#include "report_text.h"
 #include "temp_folder.h"
 #include "vcd_readers.h"
 
@@ -25,13 +26,16 @@ using testsupport::TempFolder;
 // Quotes, <, &, an apostrophe, a newline, a control byte, a byte that is no UTF-8 and
 // accents: what a controller's stderr or a teacher's file may put in a report.
 const std::string kAwkwardDetail =
-    "attendu \"TRANSFERT\" avant <ENCOLLAGE> & 'colle'\nobtenu \x01rien\xff, pi\xc3\xa8" "ce \xc3\xa0 12.345 s (cycle 2469)";
+    "attendu \"TRANSFERT\" avant <ENCOLLAGE> & 'colle'\n"
+    "obtenu \x01rien\xff, pi\xc3\xa8" "ce \xc3\xa0 12.345 s (cycle 2469)";
 // The same once made valid UTF-8: the stray byte is written out.
 const std::string kAwkwardDetailValid =
-    "attendu \"TRANSFERT\" avant <ENCOLLAGE> & 'colle'\nobtenu \x01rien\\xFF, pi\xc3\xa8" "ce \xc3\xa0 12.345 s (cycle 2469)";
+    "attendu \"TRANSFERT\" avant <ENCOLLAGE> & 'colle'\n"
+    "obtenu \x01rien\\xFF, pi\xc3\xa8" "ce \xc3\xa0 12.345 s (cycle 2469)";
 // And as XML keeps it: no control byte but newline and tab.
 const std::string kAwkwardDetailXml =
-    "attendu \"TRANSFERT\" avant <ENCOLLAGE> & 'colle'\nobtenu \\x01rien\\xFF, pi\xc3\xa8" "ce \xc3\xa0 12.345 s (cycle 2469)";
+    "attendu \"TRANSFERT\" avant <ENCOLLAGE> & 'colle'\n"
+    "obtenu \\x01rien\\xFF, pi\xc3\xa8" "ce \xc3\xa0 12.345 s (cycle 2469)";
 
 const std::vector<std::string> kInputs = {"pp", "p2ok", "atu"};
 const std::vector<std::string> kOutputs = {"MT", "colle"};
@@ -137,7 +141,8 @@ prove_counts counts_of(const std::string& summary) {
   const std::size_t tests = summary.find("Tests=");
   if (tests != std::string::npos) counts.tests = summary.substr(tests + 6, summary.find(',', tests) - tests - 6);
   const std::size_t failed = summary.find("Failed ");
-  if (failed != std::string::npos) counts.failed = summary.substr(failed + 7, summary.find(' ', failed + 7) - failed - 7);
+  if (failed != std::string::npos)
+    counts.failed = summary.substr(failed + 7, summary.find(' ', failed + 7) - failed - 7);
   return counts;
 }
 
@@ -241,6 +246,40 @@ sys.stdout.buffer.write("".join(f + "\0" for f in fields).encode())
   EXPECT_EQ(split_at_nul(reader.out), expected) << read_file(xml);
 }
 
+// Bytes that are no valid UTF-8, or characters that XML 1.0 refuses: each is written
+// out, and the report stays well-formed.
+TEST(JunitReport, BytesThatAreNoUtf8OrNoXmlCharacterLeaveItWellFormed) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"lone continuation byte", "a\x80z", "a\\x80z"},
+      {"overlong slash", "a\xc0\xafz", "a\\xC0\\xAFz"},
+      {"overlong three bytes", "a\xe0\x80\xafz", "a\\xE0\\x80\\xAFz"},
+      {"surrogate", "a\xed\xa0\x80z", "a\\xED\\xA0\\x80z"},
+      {"noncharacter U+FFFE", "a\xef\xbf\xbez", "a\\xEF\\xBF\\xBEz"},
+      {"past U+10FFFF", "a\xf4\x90\x80\x80z", "a\\xF4\\x90\\x80\\x80z"},
+      {"cut at the end", "a\xe2\x82", "a\\xE2\\x82"},
+      {"nul byte", std::string("a\0z", 3), "a\\x00z"},
+      {"escape byte", "a\x1b[31mz", "a\\x1B[31mz"},
+      {"four-byte letter kept", "a\xf0\x9d\x84\x9ez", "a\xf0\x9d\x84\x9ez"},
+      {"two-byte letter kept", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+  };
+  scenario_result run = lockstep_run();
+  run.checks.clear();
+  for (const auto& c : cases) {
+    run.checks.push_back({c.what, false, c.bytes});
+    run.checks.push_back({c.bytes, false, c.what});
+    EXPECT_EQ(banc::one_line(c.bytes), c.shown) << c.what;
+  }
+  TempFolder dir("banc_junit");
+  const std::string xml = saved(dir, "bytes.xml", written(banc::write_junit, {run}));
+  ProcessResult lint = run_process({"/usr/bin/xmllint", "--noout", xml}, 120);
+  EXPECT_EQ(lint.status, 0) << said(lint);
+  EXPECT_EQ(lint.err, "");
+}
+
 TEST(JunitReport, EachSuiteSaysHowItsRunEndedAndWhetherItRanInRealTime) {
   TempFolder dir("banc_junit");
   const std::string xml = saved(dir, "batch.xml", written(banc::write_junit, kBatch));
@@ -249,8 +288,8 @@ TEST(JunitReport, EachSuiteSaysHowItsRunEndedAndWhetherItRanInRealTime) {
       {"2", "temps reel.toml: le controleur n'a pas demande le pas a pas: temps reel\n"
             "fin: le controleur s'est arrete (statut 3) (2000 cycles, 10.000 s)\n"}};
   for (const auto& [suite, out] : cases) {
-    ProcessResult query =
-        run_process({"/usr/bin/xmllint", "--xpath", "string(/testsuites/testsuite[" + suite + "]/system-out)", xml}, 120);
+    const std::string xpath = "string(/testsuites/testsuite[" + suite + "]/system-out)";
+    ProcessResult query = run_process({"/usr/bin/xmllint", "--xpath", xpath, xml}, 120);
     EXPECT_EQ(query.status, 0) << said(query);
     EXPECT_EQ(query.out, out + "\n") << "testsuite " << suite;  // xmllint ends what it prints with a newline
   }
