@@ -75,10 +75,7 @@ std::string one_line(const std::string& text) {
   std::string out;
   for (char c : valid_utf8(text)) {
     const std::string escape = control_escape(c);
-    if (escape.empty())
-      out += c;
-    else
-      out += escape;
+    out += escape.empty() ? std::string(1, c) : escape;
   }
   return out;
 }
