@@ -295,13 +295,6 @@ TEST(JunitReport, EachSuiteSaysHowItsRunEndedAndWhetherItRanInRealTime) {
   }
 }
 
-std::string without_date(std::string chart) {
-  const std::size_t date = chart.find("$date\n");
-  const std::size_t end = chart.find("\n$end\n", date);
-  if (date != std::string::npos && end != std::string::npos) chart.erase(date + 6, end - date - 6);
-  return chart;
-}
-
 TEST(Chart, SigrokAndGtkwaveReadEveryCycleOfTheRun) {
   TempFolder dir("banc_chart");
   const scenario_result run = lockstep_run();
@@ -323,9 +316,9 @@ TEST(Chart, SigrokAndGtkwaveReadEveryCycleOfTheRun) {
   EXPECT_EQ(sigrok.states, (std::vector<std::string>{"00000", "10010", "11011", "01100"})) << read_file(path);
 }
 
-// The recorder's writer dates its header with the wall clock: all the rest of the chart
-// is the same from one writing to the next.
-TEST(Chart, TheChartOfOneRunIsTheSameEachTimeButForItsDate) {
+// A run in simulated time has no day of its own: its chart is the same, byte for byte,
+// each time it is written.
+TEST(Chart, TheChartOfOneRunIsTheSameEachTime) {
   TempFolder dir("banc_chart");
   const scenario_result run = lockstep_run();
   std::string error;
@@ -333,7 +326,8 @@ TEST(Chart, TheChartOfOneRunIsTheSameEachTimeButForItsDate) {
   ASSERT_TRUE(banc::write_chart(run, dir.file("b.vcd"), error)) << error;
   const std::string first = read_file(dir.file("a.vcd"));
   EXPECT_NE(first.find("#40000\n"), std::string::npos) << first;
-  EXPECT_EQ(without_date(first), without_date(read_file(dir.file("b.vcd"))));
+  EXPECT_NE(first.find("$date\n  temps simule, 5 ms par cycle\n$end\n"), std::string::npos) << first;
+  EXPECT_EQ(first, read_file(dir.file("b.vcd")));
 }
 
 TEST(Chart, AChartThatCannotBeWrittenSaysWhere) {
