@@ -58,6 +58,7 @@ class InstalledPrefix : public ::testing::Test {
 TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.out << installed->install.err;
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
+                           "bin/banc", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})
@@ -257,6 +258,26 @@ TEST_F(InstalledPrefix, TeacherFaultsRunIsRecordedAndSigrokShowsIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* channel : {"\np2ok:", "\nvide:", "\nASPI:", "\nMT:"})
     EXPECT_NE(r.out.find(channel), std::string::npos) << channel << " in\n" << r.out.substr(0, 2000);
+}
+
+// The graded runs of the banc page: the shipped scenarios pass with automate, prove reads
+// the TAP report; a student's controller graded by the CI script fails with its reports.
+TEST_F(InstalledPrefix, BancGradesAutomateAndTheCiScriptGradesAStudentsController) {
+  ASSERT_EQ(installed->install.status, 0) << installed->install.err;
+  ProcessResult graded = installed->run("banc-automate");
+  EXPECT_EQ(graded.status, 0) << graded.out << graded.err;
+  EXPECT_NE(graded.out.find(" passed, 0 failed\n"), std::string::npos) << graded.out;
+  EXPECT_NE(graded.out.find("Result: PASS"), std::string::npos) << graded.out;
+  EXPECT_EQ(run_process({"/usr/bin/xmllint", "--noout", installed->session.home + "/rapport.xml"}).status, 0);
+
+  ProcessResult student = installed->run("banc-noter");
+  EXPECT_EQ(student.status, 1) << "the example fails the scenarios\n" << student.out << student.err;
+  const std::string reports = installed->session.home + "/rapports/";
+  ProcessResult xml = run_process({"/usr/bin/xmllint", "--xpath", "string(/testsuites/@failures)", reports + "rapport.xml"});
+  EXPECT_EQ(xml.status, 0) << xml.err;
+  EXPECT_NE(xml.out, "0") << xml.out;
+  EXPECT_TRUE(std::filesystem::exists(reports + "une_boite.vcd")) << student.out;
+  EXPECT_NE(testsupport::read_file(reports + "rapport.tap").find("TAP version 13\n"), std::string::npos);
 }
 
 }  // namespace
