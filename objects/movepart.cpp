@@ -4,6 +4,7 @@
 #include "pixel_rules.h"
 
 #include <FL/fl_draw.H>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,10 @@ void movepart::add(double dx, double dy, int w, int h, unsigned int colour) {
   widths.push_back(w);
   heights.push_back(h);
   colours.push_back(colour);
+  reach_left = std::min(reach_left, dx);
+  reach_top = std::min(reach_top, dy);
+  reach_right = std::max(reach_right, dx + w);
+  reach_bottom = std::max(reach_bottom, dy + h);
 }
 
 void movepart::link(movepart* p) {

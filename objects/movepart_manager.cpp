@@ -19,7 +19,30 @@ bool overlap(const span& a, const span& b) {
   return b.bottom > a.top && a.bottom > b.top && b.right > a.left && a.right > b.left;
 }
 
+// The exact tests truncate the position and the offset, apart or summed: an edge then
+// lies less than two pixels from where the doubles place it. Three leave room for the
+// rounding of the sums.
+constexpr double truncation_margin = 3;
+
 }  // namespace
+
+// Where a part's rectangles may reach in the window, in doubles: every edge of theirs
+// lies strictly inside.
+struct movepart_manager::reach {
+  double left, top, right, bottom;
+
+  // Exact overlap needs one part's right edge beyond the other's left one, and the same
+  // for the other three pairs of edges.
+  bool meets(const reach& other) const {
+    return right > other.left && other.right > left && bottom > other.top && other.bottom > top;
+  }
+  bool holds(int px, int py) const { return left < px && px < right && top < py && py < bottom; }
+};
+
+movepart_manager::reach movepart_manager::widened_reach(const movepart& part) {
+  return {part.x + part.reach_left - truncation_margin, part.y + part.reach_top - truncation_margin,
+          part.x + part.reach_right + truncation_margin, part.y + part.reach_bottom + truncation_margin};
+}
 
 movepart_manager::movepart_manager() = default;
 
@@ -55,9 +78,11 @@ int movepart_manager::collision(movepart* p) {
               << static_cast<const void*>(p) << std::endl;
     std::exit(1);
   }
+  const reach own_reach = widened_reach(*p);
   // Compared by index: a second entry of p itself counts as another part.
   for (int j = 0; j < count; ++j) {
-    if (j != own_index && parts_overlap(*entries[j], *p)) return 1;
+    if (j != own_index && widened_reach(*entries[j]).meets(own_reach) && parts_overlap(*entries[j], *p))
+      return 1;
   }
   return 0;
 }
@@ -91,7 +116,7 @@ bool movepart_manager::part_covers(movepart& part, int px, int py) {
 
 int movepart_manager::busy_position(int px, int py) {
   for (int i = 0; i < count; ++i)
-    if (part_covers(*entries[i], px, py)) return 1;
+    if (widened_reach(*entries[i]).holds(px, py) && part_covers(*entries[i], px, py)) return 1;
   return 0;
 }
 

@@ -9,6 +9,7 @@
 // nothing, since there is nothing to paint into.
 #pragma once
 
+#include <limits>
 #include <list>
 #include <ostream>
 
@@ -101,6 +102,13 @@ class movepart {
   std::list<unsigned int> colours;        // per rectangle, fill colour
   movepart* carried = nullptr;            // owned
   int carried_flag = 0;                   // 1 while another part carries this one
+  // How far the rectangles reach from the reference position: the smallest offsets and
+  // the largest offset plus size, kept up to date by add(). Nothing reached yet: the
+  // registry's rough test then sets the part aside, as its rectangles would.
+  double reach_left = std::numeric_limits<double>::infinity();
+  double reach_top = std::numeric_limits<double>::infinity();
+  double reach_right = -std::numeric_limits<double>::infinity();
+  double reach_bottom = -std::numeric_limits<double>::infinity();
 };
 
 // Dump for diagnosis: "coords x y", then the five rectangle lists, one per line.
@@ -139,6 +147,10 @@ class movepart_manager {
   int index_of(movepart* p);
   bool parts_overlap(movepart& a, movepart& b);
   bool part_covers(movepart& part, int px, int py);
+  // The exact tests above walk every rectangle of both parts: a rough test first, on
+  // where the part's rectangles may reach, sets most parts aside at once.
+  struct reach;
+  static reach widened_reach(const movepart& part);
 
   int count = 0;                          // entries in use
   movepart* entries[capacity] = {};       // in order of registration
