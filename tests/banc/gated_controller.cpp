@@ -10,23 +10,23 @@
 // written at once; the last one, "fin", says the line ended and the trace is whole.
 //
 // At a gate the answer is held: the cycle's number goes to the fifo <folder>/portes, and
-// the controller waits for one byte on the fifo <folder>/go before it answers. The test
+// the controller waits for the same number on the fifo <folder>/go before it answers. The test
 // acts on the line's window meanwhile, and the line's next cycle takes the action. The
 // line waits 1 s for an answer and then goes on without it, which would shift every
 // later cycle: a gate is given up sooner, and written in the trace as given up.
 #include "IOshare.h"
 #include "controller.h"
+#include "fifo_lines.h"
 #include "line_signals.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
-#include <poll.h>
+#include <unistd.h>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,8 +69,7 @@ bool parse_arguments(int argc, char* argv[], arguments& args) {
   return !args.gates.empty();
 }
 
-// The two fifos shared with the test. Both are opened for reading and writing, so that
-// neither open waits for the other side.
+// The two fifos shared with the test.
 class gate_channel {
  public:
   explicit gate_channel(const std::string& folder) {
@@ -87,19 +86,20 @@ class gate_channel {
 
   bool open() const { return reached_ >= 0 && go_ >= 0; }
 
-  // False when no go came in time.
+  // False when no go for this cycle came in time. A go for an earlier gate, given up,
+  // may still wait in the fifo: it is passed over.
   bool pass(long cycle) {
-    const std::string line = std::to_string(cycle) + '\n';
-    if (write(reached_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return false;
-    pollfd waiting{go_, POLLIN, 0};
-    if (poll(&waiting, 1, kGateWaitMs) != 1) return false;
-    char go = 0;
-    return read(go_, &go, 1) == 1;
+    const std::string gate = std::to_string(cycle);
+    if (!fifo_lines::write_line(reached_, gate)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGateWaitMs);
+    for (std::string go; fifo_lines::read_line(go_, deadline, go);)
+      if (go == gate) return true;
+    return false;
   }
 
  private:
   static int open_fifo(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = fifo_lines::open_both_ways(path);
     if (fd < 0) std::cerr << "gated_controller: " << path << ": " << std::strerror(errno) << '\n';
     return fd;
   }

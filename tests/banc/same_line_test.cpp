@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "eventually.h"
+#include "fifo_lines.h"
 #include "operator_hand.h"
 #include "printed_text.h"
 #include "process.h"
@@ -16,9 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <poll.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,12 +94,12 @@ void run_in_banc(const banc::scenario& s, const testsupport::TempFolder& folder,
 
 // ---- chaine's run
 
-// The controller's side of the gates: it says which cycle it holds on one fifo and waits
-// for a byte on the other.
+// The test's side of the gates: the controller says which cycle it holds on one fifo,
+// and is told to go on with that cycle's number on the other.
 class gate_link {
  public:
   explicit gate_link(const testsupport::TempFolder& folder)
-      : reached_(open_fifo(folder.file("portes"))), go_(open_fifo(folder.file("go"))) {}
+      : reached_(make_fifo(folder.file("portes"))), go_(make_fifo(folder.file("go"))) {}
   ~gate_link() {
     if (reached_ >= 0) close(reached_);
     if (go_ >= 0) close(go_);
@@ -110,27 +109,18 @@ class gate_link {
 
   bool open() const { return reached_ >= 0 && go_ >= 0; }
 
-  // The cycle the controller holds next; 0 when it says none within `seconds`.
-  long next_gate(double seconds) {
+  // The cycle the controller holds next; 0 when it says none within `wait`.
+  long next_gate(std::chrono::seconds wait) {
     std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (char c = 0; c != '\n';) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd waiting{reached_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) != 1) return 0;
-      if (read(reached_, &c, 1) != 1) return 0;
-      if (c != '\n') line += c;
-    }
+    if (!fifo_lines::read_line(reached_, std::chrono::steady_clock::now() + wait, line)) return 0;
     return std::stol(line);
   }
-  bool go() { return write(go_, "g", 1) == 1; }
+  bool go(long gate) { return fifo_lines::write_line(go_, std::to_string(gate)); }
 
  private:
-  // Read and write: neither side's open waits for the other.
-  static int open_fifo(const std::string& path) {
+  static int make_fifo(const std::string& path) {
     if (mkfifo(path.c_str(), 0600) != 0) return -1;
-    return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    return fifo_lines::open_both_ways(path);
   }
 
   int reached_;
@@ -190,14 +180,14 @@ void run_in_chaine(const std::vector<operator_action>& actions, const testsuppor
   auto move = moves.begin();
   for (long gate : gates) {
     // The line runs in real time between gates: the whole box's path, a minute or so.
-    const long reached = link.next_gate(240);
+    const long reached = link.next_gate(std::chrono::seconds(240));
     ASSERT_EQ(reached, gate) << "the controller did not hold cycle " << gate << "; chaine's stderr:\n"
                              << chaine.err_so_far();
     const auto start = std::chrono::steady_clock::now();
     for (; move != moves.end() && move->gate == gate; ++move) ASSERT_NO_FATAL_FAILURE(do_move(hand, *move));
     run.longest_gate = std::max(run.longest_gate, std::chrono::duration_cast<std::chrono::milliseconds>(
                                                       std::chrono::steady_clock::now() - start));
-    ASSERT_TRUE(link.go());
+    ASSERT_TRUE(link.go(gate));
   }
   const testsupport::ProcessResult ended = chaine.wait(60);
   run.err = ended.err;
