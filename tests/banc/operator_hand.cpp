@@ -24,6 +24,7 @@ operator_hand::operator_hand() : display_(XOpenDisplay(nullptr)) {
 }
 
 operator_hand::~operator_hand() {
+  if (down_) run_process({"/usr/bin/xdotool", "mouseup", "1"}, 10);
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
@@ -57,6 +58,7 @@ void operator_hand::left_button(const char* xdotool_action, bool down) {
   ASSERT_NE(display_, nullptr);
   const ProcessResult done = run_process({"/usr/bin/xdotool", xdotool_action, "1"}, 10);
   ASSERT_EQ(done.status, 0) << "xdotool " << xdotool_action << ": " << done.err;
+  down_ = down;
   const bool taken = eventually(
       [&] {
         ::Window root, child;

@@ -21,7 +21,7 @@ struct widget_place {
 class operator_hand {
  public:
   operator_hand();  // opens $DISPLAY; fails the test when there is none
-  ~operator_hand();
+  ~operator_hand();  // a button left down (a test failed on the way) comes up for the next tests
   operator_hand(const operator_hand&) = delete;
   operator_hand& operator=(const operator_hand&) = delete;
 
@@ -40,6 +40,7 @@ class operator_hand {
 
   XScreen screen_;
   Window window_ = 0;
+  bool down_ = false;
   // A connection of its own: the server answers it only after the events it was sent.
   _XDisplay* display_ = nullptr;
 };

@@ -179,7 +179,7 @@ void run_in_chaine(const std::vector<operator_action>& actions, const testsuppor
   ASSERT_NO_FATAL_FAILURE(hand.find_window("atelier", 30)) << chaine.err_so_far();
   auto move = moves.begin();
   for (long gate : gates) {
-    // The line runs in real time between gates: the whole box's path, a minute or so.
+    // The line runs in real time between gates: the box's path takes some 14 s.
     const long reached = link.next_gate(std::chrono::seconds(240));
     ASSERT_EQ(reached, gate) << "the controller did not hold cycle " << gate << "; chaine's stderr:\n"
                              << chaine.err_so_far();
