@@ -10,10 +10,10 @@
 // written at once; the last one, "fin", says the line ended and the trace is whole.
 //
 // At a gate the answer is held: the cycle's number goes to the fifo <folder>/portes, and
-// the controller waits for the same number on the fifo <folder>/go before it answers. The test
-// acts on the line's window meanwhile, and the line's next cycle takes the action. The
-// line waits 1 s for an answer and then goes on without it, which would shift every
-// later cycle: a gate is given up sooner, and written in the trace as given up.
+// the controller waits for the same number on the fifo <folder>/go before it answers.
+// The test acts on the line's window meanwhile, and the line's next cycle takes the
+// action. The line waits 1 s for an answer and then goes on without it, which would
+// shift every later cycle: a gate is given up sooner, and written in the trace as such.
 #include "IOshare.h"
 #include "controller.h"
 #include "fifo_lines.h"
@@ -21,13 +21,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <unistd.h>
 #include <set>
 #include <string>
-#include <vector>
+#include <unistd.h>
 
 namespace {
 
