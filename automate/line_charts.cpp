@@ -32,7 +32,7 @@ const step entry_steps[] = {
     /* E_AMENAGE */
     {"amenage boite", MTA, nullptr,
      {{[](ctx c) { return c.in.pp; }, E_ENTREE}, {[](ctx c) { return c.ending; }, E_ATTENTE}}},
-    /* E_ENTREE */ {"entree boite", 0, nullptr, {{[](ctx c) { return !c.in.pp && !c.in.p1ok; }, E_VERS_COLLE}}},
+    /* E_ENTREE */ {"entree boite", 0, "pp=0", {{[](ctx c) { return !c.in.pp && !c.in.p1ok; }, E_VERS_COLLE}}},
     /* E_VERS_COLLE */
     {"boite vers encollage", 0, nullptr,
      {{[](ctx c) { return c.in.p1ok; }, E_ATTENTE},
@@ -92,6 +92,16 @@ line_charts::line_charts()
 
 namespace {
 
+// A glued box that the running main belt has not brought to the suction head in twice
+// its travel went by unseen: "p2ok" did not come.
+constexpr int kUnseenGluedBoxBeltCycles = 2 * kCoverApproachBeltCycles;
+
+void say_unseen_glued_box(std::ostream& log) {
+  say(log, std::string("etape \"") + suction_steps[V_PRET].name + "\" bloquee: p2ok attendu pendant " +
+               std::to_string(kUnseenGluedBoxBeltCycles) +
+               " cycles du tapis en marche, la boite encollee est passee sans couvercle");
+}
+
 void say_lost_box(std::ostream& log) {
   say(log, std::string("boite perdue a l'etape \"") + entry_steps[E_VERS_COLLE].name + "\": p1ok attendu pendant " +
                std::to_string(kLostBoxBeltCycles) + " cycles du tapis en marche, la suivante peut entrer");
@@ -104,7 +114,7 @@ unsigned line_charts::run(const line_inputs& in, bool ending, std::ostream& log)
   bool was_evacuating = press_.active() == P_EVACUATION;
   bool box_lost = entry_.evolve(in, ending) && entry_.active() == E_PERDUE;
   if (box_lost) say_lost_box(log);
-  glue_.evolve(in, ending);
+  const bool glued = glue_.evolve(in, ending) && glue_.active() == G_LIBRE;
   press_.evolve(in, ending);
   if (suction_.evolve(in, ending) && suction_.active() == V_VIDE_HAUT && !lid_missing_told_) {
     say(log, "pas de couvercle sous la ventouse (magasin vide ou panne ventouse): cliquer couvercle");
@@ -118,7 +128,20 @@ unsigned line_charts::run(const line_inputs& in, bool ending, std::ostream& log)
   bool belt_runs = !belt_held(in);
   if (belt_runs) outputs |= MT;
   for (chart* c : {&entry_, &glue_, &suction_, &press_}) c->end_cycle(belt_runs);
+  follow_glued_boxes(glued, in.p2ok, belt_runs, log);
   return outputs;
+}
+
+void line_charts::follow_glued_boxes(bool glued, bool at_suction, bool belt_ran, std::ostream& log) {
+  if (glued) glued_boxes_belt_cycles_.push_back(0);
+  if (at_suction && !at_suction_before_ && !glued_boxes_belt_cycles_.empty()) glued_boxes_belt_cycles_.pop_front();
+  at_suction_before_ = at_suction;
+  if (belt_ran)
+    for (int& cycles : glued_boxes_belt_cycles_) ++cycles;
+  if (!glued_boxes_belt_cycles_.empty() && glued_boxes_belt_cycles_.front() >= kUnseenGluedBoxBeltCycles) {
+    say_unseen_glued_box(log);
+    glued_boxes_belt_cycles_.pop_front();
+  }
 }
 
 bool line_charts::belt_held(const line_inputs& in) const {

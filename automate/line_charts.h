@@ -15,6 +15,7 @@
 
 #include "chart.h"
 
+#include <deque>
 #include <ostream>
 
 namespace automate {
@@ -64,6 +65,9 @@ class line_charts {
  private:
   bool belt_held(const line_inputs& in) const;
   void count_boxes(bool entered, bool left);
+  // Each glued box must reach "p2ok"; one that the belt carried past in twice its travel
+  // without "p2ok" is named, with the step that waits for it.
+  void follow_glued_boxes(bool glued, bool at_suction, bool belt_ran, std::ostream& log);
 
   chart entry_;
   chart glue_;
@@ -71,11 +75,17 @@ class line_charts {
   chart press_;
   int boxes_on_main_belt_ = 0;  // entered at "pp", gone after the press's evacuation
   bool lid_missing_told_ = false;  // the empty magazine is said once per shortage
+  // For each glued box on its way to the suction head, oldest first, the cycles the main
+  // belt has run since it was glued.
+  std::deque<int> glued_boxes_belt_cycles_;
+  bool at_suction_before_ = false;  // "p2ok" in the cycle before
 };
 
 // From leaving "pp" a box's right edge has 55 pixels to "p1ok", at 0.25 pixel per cycle
 // of the running main belt.
 inline constexpr int kGlueApproachBeltCycles = 220;
+// From "p1ok" to "p2ok" a box travels 98 pixels, at 0.25 pixel per cycle.
+inline constexpr int kCoverApproachBeltCycles = 392;
 
 // Names a step that has waited on its sensor for 10 s.
 void say_stuck(std::ostream& log, const chart& c);

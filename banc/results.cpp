@@ -1,11 +1,16 @@
 #include "results.h"
 
+#include <cstdio>
+
 namespace banc {
 
+// One cycle is 5 ms: whole milliseconds, so the text is exact and the same everywhere.
 std::string seconds_text(long cycles) {
-  const long ms = cycles * 5;
-  std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
-  return std::to_string(ms / 1000) + "." + fraction + " s";
+  const long long ms = static_cast<long long>(cycles) * 5;
+  const long long whole = ms < 0 ? -ms : ms;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld.%03lld s", ms < 0 ? "-" : "", whole / 1000, whole % 1000);
+  return text;
 }
 
 }  // namespace banc

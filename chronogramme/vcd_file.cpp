@@ -36,8 +36,13 @@ bool vcd_file::open(const std::string& path, std::string& error) {
 }
 
 void vcd_file::start(const std::vector<std::string>& input_names, const std::vector<std::string>& output_names) {
+  start(input_names, output_names, date_now());
+}
+
+void vcd_file::start(const std::vector<std::string>& input_names, const std::vector<std::string>& output_names,
+                     const std::string& date) {
   format_ = std::make_unique<vcd_format>(input_names, output_names);
-  text_ = format_->header(date_now());
+  text_ = format_->header(date);
   write_text();
 }
 

@@ -19,6 +19,9 @@ class vcd_file {
   bool open(const std::string& path, std::string& error);
   // Writes the header, dated now.
   void start(const std::vector<std::string>& input_names, const std::vector<std::string>& output_names);
+  // The same with `date` as given: a run in simulated time has no day of its own.
+  void start(const std::vector<std::string>& input_names, const std::vector<std::string>& output_names,
+             const std::string& date);
   void append_cycle(const cycle_sample& sample);
 
  private:

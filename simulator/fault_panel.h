@@ -26,6 +26,9 @@ class fault_panel {
 
  private:
   struct widgets;
+  // Every control and caption as the engine's faults are now.
+  void show_faults();
+
   fault_engine& faults_;
   std::unique_ptr<widgets> widgets_;
 };

@@ -3,6 +3,9 @@
 #include "line_fixture.h"
 
 #include "controller.h"
+#include "faults.h"
+#include "printed_text.h"
+#include "signals.h"
 #include "line_signals.h"
 
 #include <FL/Enumerations.H>
@@ -13,6 +16,7 @@
 namespace {
 
 using namespace automate;
+using testsupport::count_of;
 
 class AutomateOnLine : public LineTest {
  protected:
@@ -185,6 +189,43 @@ TEST_F(AutomateOnLine, StuckStepIsNamedOnceTheTimerHasStruckTwiceInIt) {
   EXPECT_EQ(said_text.find("bloquee"), said_text.rfind("bloquee")) << "named once:\n" << said_text;
   EXPECT_EQ(automate.charts().suction().active(), V_SORTIE);
   EXPECT_EQ(input("ts"), 0);
+}
+
+// A glued box that never shows at the suction head ("p2ok" stuck at 0) is named once the
+// belt has carried it past, with the step that waits for it; the sensor mended, the next
+// box is covered.
+TEST_F(AutomateOnLine, GluedBoxUnseenAtTheSuctionHeadIsNamedWithTheStepThatWaits) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  state.faults.set_sensor(in_p2ok, sensor_fault::stuck_at_0);
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return logged(" DESTRUCTION\n"); }, 6000)) << log.str();
+  const std::string unseen =
+      "automate: etape \"couvercle pret\" bloquee: p2ok attendu pendant 784 cycles du tapis en marche, la boite "
+      "encollee est passee sans couvercle\n";
+  EXPECT_EQ(count_of(said_lines.str(), unseen), 1) << said_lines.str();
+  EXPECT_FALSE(logged("ENCOLLAGE !")) << "the box went by without its lid";
+
+  state.faults.set_sensor(in_p2ok, sensor_fault::none);
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return logged("ENCOLLAGE !\n"); }, 6000)) << log.str() << said_lines.str();
+  EXPECT_EQ(count_of(said_lines.str(), unseen), 1) << said_lines.str();
+}
+
+// A dead main belt keeps the box on "pp": the entry step that waits for it to leave is
+// named at the timer's second strike.
+TEST_F(AutomateOnLine, BoxHeldAtTheEntryByADeadBeltIsNamedByTheWatchdog) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  state.faults.set_actuator(out_MT, actuator_fault::dead);
+  click(atelier.piece_button);
+  ASSERT_TRUE(run_until([&] { return automate.charts().entry().active() == E_ENTREE; }, 3000)) << log.str();
+  const std::string stuck = "automate: etape \"entree boite\" bloquee: pp=0 attendu depuis plus de 10 s\n";
+  for (int strike = 0; strike < 2; ++strike) {
+    EXPECT_FALSE(said(stuck)) << said_lines.str();
+    test_seconds += 11;
+    for (int i = 0; i < 20; ++i) answered_cycle();
+  }
+  EXPECT_TRUE(said(stuck)) << said_lines.str();
+  EXPECT_FALSE(logged("PREPARATION COLLE")) << log.str();
 }
 
 }  // namespace

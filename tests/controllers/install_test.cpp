@@ -8,6 +8,7 @@
 #include "doc_pages.h"
 #include "doc_runs.h"
 #include "eventually.h"
+#include "fault_panel_layout.h"
 #include "pixels.h"
 #include "printed_text.h"
 #include "process.h"
@@ -57,6 +58,7 @@ class InstalledPrefix : public ::testing::Test {
 TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.out << installed->install.err;
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
+                           "bin/banc", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})
@@ -221,6 +223,61 @@ TEST_F(InstalledPrefix, AutomateRunsTheLineAndItsRecordingIsReadBySigrokAndGtkwa
   for (const char* channel : {"\npp:", "\np1ok:", "\nDEPOSE:", "\ncolle:", "\nMT:"})
     EXPECT_NE(r.out.find(channel), std::string::npos) << channel << " in\n" << r.out.substr(0, 2000);
   EXPECT_NE(r.out.find("Acquisition with 5/37 channels at 200 Hz"), std::string::npos) << r.out.substr(0, 2000);
+}
+
+// The teacher's run of the faults page: p2ok stuck at 0 set on the panel, the box goes by
+// uncovered and automate says so; set back to normal, the next box is covered; sigrok
+// then shows the recording.
+TEST_F(InstalledPrefix, TeacherFaultsRunIsRecordedAndSigrokShowsIt) {
+  ASSERT_EQ(installed->install.status, 0) << installed->install.err;
+  namespace layout = fault_panel_layout;
+  constexpr int p2ok_row = 7;
+  const int p2ok_y = layout::sensor_row_y(p2ok_row) + layout::row_height / 2;
+  XScreen screen;
+  docs::BlockRun run(installed->session, docs::command_block("teacher-faults"));
+  pid_t chaine = 0;
+  testsupport::Window line = docs::line_window(screen, run, chaine, 60);
+  ASSERT_NE(line, 0u) << run.err_so_far();
+  testsupport::Window panel = screen.find_window("defauts", 30);
+  ASSERT_NE(panel, 0u) << run.err_so_far();
+  ASSERT_TRUE(docs::wait_for_count(run, "automate: en attente de DC\n", 1, 30)) << run.err_so_far();
+  ASSERT_NO_FATAL_FAILURE(docs::hold(screen, line, docs::kDc));
+  testsupport::click(screen, panel, layout::choice_x(1) + 10, p2ok_y);
+  ASSERT_TRUE(docs::wait_for_count(run, "DEFAUT capteur p2ok bloque a 0\n", 1, 30)) << run.err_so_far();
+  docs::click(screen, line, docs::kPiece);
+  ASSERT_TRUE(docs::wait_for_count(run, "automate: etape \"couvercle pret\" bloquee: p2ok attendu", 1, 120))
+      << run.err_so_far();
+  ASSERT_TRUE(docs::wait_for_count(run, " DESTRUCTION\n", 1, 120)) << run.err_so_far();
+  testsupport::click(screen, panel, layout::choice_x(0) + 10, p2ok_y);
+  ASSERT_TRUE(docs::wait_for_count(run, "DEFAUT efface: capteur p2ok bloque a 0\n", 1, 30)) << run.err_so_far();
+  docs::click(screen, line, docs::kPiece);
+  ASSERT_TRUE(docs::wait_for_count(run, "ENCOLLAGE !\n", 1, 120)) << run.err_so_far();
+  ASSERT_TRUE(docs::wait_for_count(run, " DESTRUCTION\n", 2, 120)) << run.err_so_far();
+  docs::click(screen, line, docs::kQuit);
+  ProcessResult r = run.wait(60);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* channel : {"\np2ok:", "\nvide:", "\nASPI:", "\nMT:"})
+    EXPECT_NE(r.out.find(channel), std::string::npos) << channel << " in\n" << r.out.substr(0, 2000);
+}
+
+// The graded runs of the banc page: the shipped scenarios pass with automate, prove reads
+// the TAP report; a student's controller graded by the CI script fails with its reports.
+TEST_F(InstalledPrefix, BancGradesAutomateAndTheCiScriptGradesAStudentsController) {
+  ASSERT_EQ(installed->install.status, 0) << installed->install.err;
+  ProcessResult graded = installed->run("banc-automate");
+  EXPECT_EQ(graded.status, 0) << graded.out << graded.err;
+  EXPECT_NE(graded.out.find(" passed, 0 failed\n"), std::string::npos) << graded.out;
+  EXPECT_NE(graded.out.find("Result: PASS"), std::string::npos) << graded.out;
+  EXPECT_EQ(run_process({"/usr/bin/xmllint", "--noout", installed->session.home + "/rapport.xml"}).status, 0);
+
+  ProcessResult student = installed->run("banc-noter");
+  EXPECT_EQ(student.status, 1) << "the example fails the scenarios\n" << student.out << student.err;
+  const std::string reports = installed->session.home + "/rapports/";
+  ProcessResult xml = run_process({"/usr/bin/xmllint", "--xpath", "string(/testsuites/@failures)", reports + "rapport.xml"});
+  EXPECT_EQ(xml.status, 0) << xml.err;
+  EXPECT_NE(xml.out, "0") << xml.out;
+  EXPECT_TRUE(std::filesystem::exists(reports + "une_boite.vcd")) << student.out;
+  EXPECT_NE(testsupport::read_file(reports + "rapport.tap").find("TAP version 13\n"), std::string::npos);
 }
 
 }  // namespace

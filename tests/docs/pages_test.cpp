@@ -31,7 +31,7 @@ const std::set<std::string> kRunBlocks{
     "the-two-commands",  "five-minutes-automate", "five-minutes-chart", "chaine-help",
     "chaine-manuel",     "install-kit",           "prefix-environment", "examples-pkg-config",
     "examples-cmake",    "automate-and-chart",    "objets-demo",        "build-packages",
-    "build-manual"};
+    "build-manual",      "teacher-faults",        "banc-automate",      "banc-noter"};
 
 TEST(DocsPages, EveryBlockOfCommandsIsNamedAndRunByATest) {
   std::multiset<std::string> named;
