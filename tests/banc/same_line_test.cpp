@@ -8,16 +8,14 @@
 #include "eventually.h"
 #include "fifo_lines.h"
 #include "operator_hand.h"
-#include "printed_text.h"
 #include "process.h"
-#include "run.h"
 #include "temp_folder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <map>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,9 +32,8 @@ const widget_place piece_widget{"piece", 720, 470, 80, 30};
 const widget_place quit_widget{"quit", 820, 510, 80, 30};
 
 // An operator's action, done after the controller's answer to `gate` is held: the line
-// takes it at the next cycle.
+// takes it at the next cycle. The widget's label is the scenario's name of the button.
 struct operator_action {
-  banc::button which;
   widget_place widget;
   long gate;
   long release_gate;  // a held button comes up after this cycle; 0 for a click
@@ -45,51 +42,66 @@ struct operator_action {
 // One box through the whole line: DC held 0.3 s, a second after the controller's start
 // (the window is found by then), then the box.
 const operator_action one_box[] = {
-    {banc::button::dc, dc_widget, 200, 260},
-    {banc::button::piece, piece_widget, 300, 0},
+    {dc_widget, 200, 260},
+    {piece_widget, 300, 0},
 };
 // The box leaves the line at cycle 2637: chaine is quit a little later, and banc's limit
 // is the next cycle, the last one of both runs.
 constexpr long last_gate = 3000;
 
+// A trace the controller finished: the line ended, and it said so.
+bool whole(const std::string& trace) { return trace.size() >= 4 && trace.compare(trace.size() - 4, 4, "fin\n") == 0; }
+
+std::string tail_of(const std::string& text) { return text.substr(text.size() > 500 ? text.size() - 500 : 0); }
+
 // ---- banc's run
 
+// A time of the scenario file, exactly a whole number of 5 ms cycles.
+std::string seconds_of(long cycles) {
+  const long ms = cycles * 5;
+  std::string thousandths = std::to_string(1000 + ms % 1000).substr(1);
+  return std::to_string(ms / 1000) + "." + thousandths;
+}
+
+// The actions as a scenario file: an action at time t is taken by cycle 1 + t / 5 ms.
 // `shift` moves one action, the `shifted`-th, by that many cycles (the press only, for a
 // held button): a run that must differ.
-banc::scenario scenario_of(const std::vector<operator_action>& actions, std::size_t shifted = 0, long shift = 0) {
-  banc::scenario s;
-  s.file = "meme_ligne.toml";
-  s.name = "meme ligne";
-  s.limit = static_cast<double>(last_gate + 1) * banc::cycle_seconds;
+std::string scenario_text(const std::vector<operator_action>& actions, std::size_t shifted = 0, long shift = 0) {
+  std::ostringstream toml;
+  toml << "nom = \"meme ligne\"\n"
+       << "limite = " << seconds_of(last_gate + 1) << "\n";
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const operator_action& a = actions[i];
     const long taken = a.gate + 1 + (i == shifted ? shift : 0);
-    banc::action played;
-    // Taken by cycle 1 + round(at / 5 ms).
-    played.when.at = static_cast<double>(taken - 1) * banc::cycle_seconds;
-    played.which = a.which;
-    if (a.release_gate != 0) played.hold = static_cast<double>(a.release_gate + 1 - taken) * banc::cycle_seconds;
-    s.actions.push_back(played);
+    toml << "\n[[action]]\n"
+         << "temps = " << seconds_of(taken - 1) << "\n"
+         << "bouton = \"" << a.widget.label << "\"\n";
+    if (a.release_gate != 0) toml << "duree = " << seconds_of(a.release_gate + 1 - taken) << "\n";
   }
-  return s;
+  toml << "\n[[verif]]\n"
+       << "nom = \"la boite sort de la ligne\"\n"
+       << "compte = \" DESTRUCTION\"\n";
+  return toml.str();
 }
 
 struct banc_run {
   std::string trace, log;
 };
 
-void run_in_banc(const banc::scenario& s, const testsupport::TempFolder& folder, const std::string& tag,
+// banc as a teacher runs it, the line's log kept.
+void run_in_banc(const std::string& scenario, const testsupport::TempFolder& folder, const std::string& tag,
                  banc_run& run) {
+  const std::string scenario_path = folder.file(tag + ".toml");
+  std::ofstream(scenario_path) << scenario;
+  const std::string logs = folder.file("journaux_" + tag);
+  ASSERT_EQ(mkdir(logs.c_str(), 0700), 0) << std::strerror(errno);
   const std::string trace_path = folder.file("banc_" + tag + ".trace");
-  banc::run_options options;
-  options.log_path = folder.file("banc_" + tag + ".log");
-  banc::scenario_result result;
-  std::string error;
-  ASSERT_TRUE(banc::run_scenario(s, {GATED_CONTROLLER_PATH, trace_path}, options, result, error)) << error;
-  ASSERT_TRUE(result.lockstep) << tag;
-  ASSERT_EQ(result.cycles, last_gate + 1) << tag << ": " << result.ended_by;
+  const testsupport::ProcessResult banc = testsupport::run_process(
+      {BANC_PATH, "--journaux", logs, scenario_path, "--", GATED_CONTROLLER_PATH, trace_path}, 120);
+  ASSERT_EQ(banc.status, 0) << scenario << banc.out << banc.err;
   run.trace = testsupport::read_file(trace_path);
-  run.log = testsupport::read_file(options.log_path);
+  ASSERT_TRUE(whole(run.trace)) << tail_of(run.trace);
+  run.log = testsupport::read_file(logs + "/" + tag + ".log");
 }
 
 // ---- chaine's run
@@ -194,13 +206,8 @@ void run_in_chaine(const std::vector<operator_action>& actions, const testsuppor
   ASSERT_FALSE(ended.timed_out) << run.err;
   ASSERT_EQ(ended.status, 0) << run.err;
   // The controller outlives the line by a moment: its trace is whole once it says "fin".
-  ASSERT_TRUE(testsupport::eventually(
-      [&] {
-        run.trace = testsupport::read_file(trace_path);
-        return run.trace.size() >= 4 && run.trace.compare(run.trace.size() - 4, 4, "fin\n") == 0;
-      },
-      10))
-      << run.trace.substr(run.trace.size() > 500 ? run.trace.size() - 500 : 0);
+  ASSERT_TRUE(testsupport::eventually([&] { return whole(run.trace = testsupport::read_file(trace_path)); }, 10))
+      << tail_of(run.trace);
 }
 
 // ---- the comparisons
@@ -300,8 +307,7 @@ TEST(BancSameLine, SameActionsAtTheSameCyclesGiveTheControllerTheSameInputsAndTh
   const std::vector<operator_action> actions(std::begin(one_box), std::end(one_box));
   testsupport::TempFolder folder("same_line");
   banc_run banc;
-  ASSERT_NO_FATAL_FAILURE(run_in_banc(scenario_of(actions), folder, "exact", banc));
-  ASSERT_EQ(testsupport::count_of(banc.log, " DESTRUCTION\n"), 1) << "the box did not get through:\n" << banc.log;
+  ASSERT_NO_FATAL_FAILURE(run_in_banc(scenario_text(actions), folder, "meme_ligne", banc));
 
   chaine_run chaine;
   ASSERT_NO_FATAL_FAILURE(run_in_chaine(actions, folder, chaine));
@@ -332,7 +338,7 @@ TEST(BancSameLine, SameActionsAtTheSameCyclesGiveTheControllerTheSameInputsAndTh
     SCOPED_TRACE("action " + std::to_string(off.action) + " moved by " + std::to_string(off.shift) + " cycle");
     banc_run moved;
     ASSERT_NO_FATAL_FAILURE(
-        run_in_banc(scenario_of(actions, off.action, off.shift), folder, "moved" + std::to_string(i), moved));
+        run_in_banc(scenario_text(actions, off.action, off.shift), folder, "decalee_" + std::to_string(i), moved));
     const long taken = actions[off.action].gate + 1;
     const long first_moved = std::min(taken, taken + off.shift);
     const long differs_at = first_differing_cycle(seen_in_chaine, rows_of(moved.trace));
