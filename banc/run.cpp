@@ -182,6 +182,7 @@ class line_run {
     while (record_.attached && !server_->lockstep_asked() && !child_.ended() && Clock::now() < lockstep_deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     lockstep_ = record_.attached && server_->lockstep_asked();
+    outputs_clock_ = server_->get_outputs_clock();
   }
 
   void one_cycle(scene& line, scenario_result& result) {
@@ -206,8 +207,14 @@ class line_run {
     record_signals(result);
     watch_forbidden(line, seen_before);
     for (const std::string& text : child_.read_lines()) record_.controller_lines.emplace_back(cycle_, text);
+    if (lockstep_ && server_->get_outputs_clock() != outputs_clock_) {
+      outputs_clock_ = server_->get_outputs_clock();
+      last_answered_ = cycle_;
+    }
     if (!record_.controller_end && child_.ended()) {
-      record_.controller_end = cycle_;
+      // In lockstep the end is dated by the first cycle left unanswered, not by when
+      // this process happens to notice it: the same run gives the same report.
+      record_.controller_end = lockstep_ ? last_answered_ + 1 : cycle_;
       record_.controller_status = child_.status();
     }
     for (std::size_t i = seen_before; i < record_.events.size(); ++i) observe(record_.events[i]);
@@ -269,6 +276,8 @@ class line_run {
   long cycle_ = 0;
   long order_ = 0;
   bool lockstep_ = false;  // before state_, whose clock reads it
+  int outputs_clock_ = 0;
+  long last_answered_ = 0;  // the last cycle a controller in lockstep answered
   std::unique_ptr<std::ofstream> log_copy_;
   log_lines log_buffer_;
   std::ostream log_;

@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 // Long enough for every shipped scenario under load and the sanitizers; a run past it
 // is a hang.
 constexpr double kWatchdog = 300;
+// A run held to a 5 s wall-clock limit (plus the 2 s a controller is given to end):
+// past this it did not end by its limits.
+constexpr double kShortWatchdog = 60;
 
 std::string shown(const ProcessResult& r) {
   return "status " + std::to_string(r.status) + (r.timed_out ? " (killed by the watchdog)" : "") + "\n--- stdout\n" +
@@ -48,10 +51,11 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 // banc started from the source folder: `arguments` are its options and scenarios, then
 // "--" and the controller.
-ProcessResult banc(const std::vector<std::string>& arguments, const std::vector<std::string>& controller) {
+ProcessResult banc(const std::vector<std::string>& arguments, const std::vector<std::string>& controller,
+                   double watchdog = kWatchdog) {
   std::vector<std::string> argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", SOURCE_DIR, BANC_PATH};
   argv = joined(joined(argv, arguments), {"--"});
-  return run_process(joined(argv, controller), kWatchdog);
+  return run_process(joined(argv, controller), watchdog);
 }
 
 std::string last_line(const std::string& text) {
@@ -162,15 +166,18 @@ TEST_F(BancProgram, BrokenControllerGetsAFailingReportNeverAHang) {
   const broken_case cases[] = {
       {"sleeps", ": le controleur s'attache au bloc: jamais attache\n", "1 passed, 1 failed"},
       {"mute", ": le controleur repond a chaque cycle: pas de reponse au cycle commence a 0.000 s (cycle 1)\n", "2 passed, 1 failed"},
+      // Dated by the first cycle left unanswered, however soon the end is noticed.
       {"aborts", ": le controleur reste en marche jusqu'a la fin: attendu en marche jusqu'a la fin, "
-                 "termine avec le statut 134 a ", "2 passed, 1 failed"},
+                 "termine avec le statut 134 a 0.500 s (cycle 101)\n", "2 passed, 1 failed"},
+      {"dies_slowly", ": le controleur reste en marche jusqu'a la fin: attendu en marche jusqu'a la fin, "
+                      "termine avec le statut 134 a 0.500 s (cycle 101)\n", "2 passed, 1 failed"},
       {"exits", ": le controleur reste en marche jusqu'a la fin: attendu en marche jusqu'a la fin, "
-                "termine avec le statut 3 a ", "2 passed, 1 failed"},
+                "termine avec le statut 3 a 0.500 s (cycle 101)\n", "2 passed, 1 failed"},
   };
   const std::string file = scenario_file("court.toml", "nom = \"court\"\nlimite = 3.0\n");
   for (const broken_case& c : cases) {
     SCOPED_TRACE(c.mode);
-    const ProcessResult r = banc({"--limite-murale", "5", file}, {MISBEHAVING_PATH, c.mode});
+    const ProcessResult r = banc({"--limite-murale", "5", file}, {MISBEHAVING_PATH, c.mode}, kShortWatchdog);
     EXPECT_EQ(r.status, 1) << shown(r);
     EXPECT_NE(r.out.find("ECHEC   " + file + " (court)" + c.says), std::string::npos) << shown(r);
     EXPECT_EQ(last_line(r.out), c.counts) << shown(r);
@@ -180,7 +187,7 @@ TEST_F(BancProgram, BrokenControllerGetsAFailingReportNeverAHang) {
 // A controller that never asks for lockstep is run in real time, and the report says so.
 TEST_F(BancProgram, RealTimeControllerIsNamedInTheReport) {
   const std::string file = scenario_file("temps_reel.toml", "nom = \"temps reel\"\nlimite = 2.0\n");
-  const ProcessResult r = banc({"--limite-murale", "30", file}, {MISBEHAVING_PATH, "real_time"});
+  const ProcessResult r = banc({"--limite-murale", "5", file}, {MISBEHAVING_PATH, "real_time"}, kShortWatchdog);
   EXPECT_EQ(r.status, 0) << shown(r);
   EXPECT_EQ(r.out, "# " + file + ": le controleur n'a pas demande le pas a pas: temps reel\n" +
                        "ok      " + file + " (temps reel): le controleur s'attache au bloc\n" +

@@ -4,6 +4,7 @@
 //   sleeps      never attaches
 //   mute        attaches, asks for lockstep, then answers no cycle
 //   aborts      answers 100 cycles, then aborts
+//   dies_slowly answers 100 cycles, takes 0.3 s, then aborts
 //   exits       answers 100 cycles, then exits with status 3
 //   real_time   attaches without asking for lockstep and reads the cycles as they come
 #include "IOshare.h"
@@ -62,7 +63,8 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   answer_cycles(*link, cycles_before_leaving);
-  if (mode == "aborts") std::abort();
+  if (mode == "dies_slowly") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (mode == "aborts" || mode == "dies_slowly") std::abort();
   if (mode == "exits") return 3;
   std::fprintf(stderr, "misbehaving_controller: unknown mode \"%s\"\n", mode.c_str());
   return 1;
