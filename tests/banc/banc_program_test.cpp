@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,19 +59,22 @@ ProcessResult banc(const std::vector<std::string>& arguments, const std::vector<
   return run_process(joined(argv, controller), watchdog);
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 std::string last_line(const std::string& text) {
-  const std::size_t end = text.empty() ? 0 : text.size() - 1;
-  const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+  const std::vector<std::string> lines = lines_of(text);
+  return lines.empty() ? "" : lines.back();
 }
 
 long lines_starting(const std::string& text, const std::string& prefix) {
-  long n = 0;
-  for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1) {
-    if (text.compare(at, prefix.size(), prefix) == 0) ++n;
-    if (text.find('\n', at) == std::string::npos) break;
-  }
-  return n;
+  const std::vector<std::string> lines = lines_of(text);
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.compare(0, prefix.size(), prefix) == 0; });
 }
 
 // What junitparser, a consumer of JUnit files, counts in one: "suites tests failures".
