@@ -188,16 +188,22 @@ TEST_F(BancProgram, BrokenControllerGetsAFailingReportNeverAHang) {
   }
 }
 
-// A controller that never asks for lockstep is run in real time, and the report says so.
+// A controller that never asks for lockstep is run in real time to the scenario's limit,
+// and the report says so.
 TEST_F(BancProgram, RealTimeControllerIsNamedInTheReport) {
   const std::string file = scenario_file("temps_reel.toml", "nom = \"temps reel\"\nlimite = 2.0\n");
-  const ProcessResult r = banc({"--limite-murale", "5", file}, {MISBEHAVING_PATH, "real_time"}, kShortWatchdog);
+  const std::string junit = folder.file("temps_reel.xml");
+  const ProcessResult r =
+      banc({"--limite-murale", "5", "--junit", junit, file}, {MISBEHAVING_PATH, "real_time"}, kShortWatchdog);
   EXPECT_EQ(r.status, 0) << shown(r);
   EXPECT_EQ(r.out, "# " + file + ": le controleur n'a pas demande le pas a pas: temps reel\n" +
                        "ok      " + file + " (temps reel): le controleur s'attache au bloc\n" +
                        "ok      " + file + " (temps reel): le controleur reste en marche jusqu'a la fin\n" +
                        "2 passed, 0 failed\n")
       << shown(r);
+  // Ended by the scenario's own limit, not by the wall clock.
+  EXPECT_NE(read_file(junit).find("fin: limite de 2.000 s atteinte (400 cycles, 2.000 s)"), std::string::npos)
+      << read_file(junit);
 }
 
 struct refusal_case {
