@@ -146,7 +146,16 @@ class line_run {
     server_->give_up_lock_wait_when([this] { return station_.must_end_wait(); });
     const long last = cycles_of(scenario_.limit);
     result.ended_by = "limite de " + seconds_text(last) + " atteinte";
-    for (cycle_ = 1; cycle_ <= last; ++cycle_) {
+    // Nobody drives the line: playing it to its limit, in real time, would only delay
+    // the report.
+    if (!record_.attached) {
+      result.ended_by = "le controleur ne s'est jamais attache";
+      if (child_.ended()) {
+        record_.controller_end = 1;
+        record_.controller_status = child_.status();
+      }
+    }
+    for (cycle_ = 1; record_.attached && cycle_ <= last; ++cycle_) {
       if (Clock::now() >= deadline_) {
         result.ended_by = "limite murale de " + std::to_string(options_.wall_limit.count() / 1000) + " s atteinte";
         break;

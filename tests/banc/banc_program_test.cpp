@@ -188,6 +188,35 @@ TEST_F(BancProgram, BrokenControllerGetsAFailingReportNeverAHang) {
   }
 }
 
+// A controller that never attaches ends the run as soon as that is known (it quit, or
+// the time to attach ran out), not at the scenario's limit: the watchdog is shorter
+// than that limit.
+TEST_F(BancProgram, ControllerThatNeverAttachesEndsTheRunAtOnce) {
+  const broken_case cases[] = {
+      {"quits", ": le controleur s'attache au bloc: jamais attache, termine avec le statut 1 a 0.000 s (cycle 1)\n",
+       "0 passed, 3 failed"},
+      {"sleeps", ": le controleur s'attache au bloc: jamais attache\n", "1 passed, 2 failed"},
+  };
+  const std::string file =
+      scenario_file("long.toml", "nom = \"long\"\nlimite = 600.0\n[[verif]]\ncompte = \"TRANSFERT\"\n");
+  for (const broken_case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string junit = folder.file(std::string(c.mode) + ".xml");
+    const ProcessResult r = banc({"--limite-murale", "120", "--junit", junit, file}, {MISBEHAVING_PATH, c.mode},
+                                 kShortWatchdog);
+    EXPECT_EQ(r.status, 1) << shown(r);
+    EXPECT_NE(r.out.find("ECHEC   " + file + " (long)" + c.says), std::string::npos) << shown(r);
+    EXPECT_NE(r.out.find("ECHEC   " + file + " (long): compte \"TRANSFERT\" >= 1: attendu \"TRANSFERT\" au moins 1 fois, "
+                         "vu 0 fois, fin a 0.000 s\n"),
+              std::string::npos)
+        << shown(r);
+    EXPECT_EQ(last_line(r.out), c.counts) << shown(r);
+    EXPECT_NE(read_file(junit).find("fin: le controleur ne s&apos;est jamais attache (0 cycles, 0.000 s)"),
+              std::string::npos)
+        << read_file(junit);
+  }
+}
+
 // A controller that never asks for lockstep is run in real time to the scenario's limit,
 // and the report says so.
 TEST_F(BancProgram, RealTimeControllerIsNamedInTheReport) {

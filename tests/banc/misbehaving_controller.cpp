@@ -2,6 +2,7 @@
 // with a report:
 //   misbehaving_controller <mode> -automemlink <ident>
 //   sleeps      never attaches
+//   quits       never attaches: says why and exits with status 1
 //   mute        attaches, asks for lockstep, then answers no cycle
 //   aborts      answers 100 cycles, then aborts
 //   dies_slowly answers 100 cycles, takes 0.3 s, then aborts
@@ -40,6 +41,10 @@ int main(int argc, char* argv[]) {
   if (mode == "sleeps") {
     sleep_for_long();
     return 0;
+  }
+  if (mode == "quits") {
+    std::fprintf(stderr, "misbehaving_controller: nothing to do\n");
+    return 1;
   }
   int ident = 0;
   if (ioshare_ident_from_argv(argc, argv, &ident) != IOSHARE_OK) {
