@@ -50,13 +50,16 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-// banc started from the source folder: `arguments` are its options and scenarios, then
-// "--" and the controller.
+// banc started from the source folder, so that the reports name the shipped scenarios
+// the same on every machine.
+ProcessResult run_banc(const std::vector<std::string>& words, double watchdog = kWatchdog) {
+  return run_process(joined({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", SOURCE_DIR, BANC_PATH}, words), watchdog);
+}
+
+// `arguments` are its options and scenarios, then come "--" and the controller.
 ProcessResult banc(const std::vector<std::string>& arguments, const std::vector<std::string>& controller,
                    double watchdog = kWatchdog) {
-  std::vector<std::string> argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", SOURCE_DIR, BANC_PATH};
-  argv = joined(joined(argv, arguments), {"--"});
-  return run_process(joined(argv, controller), watchdog);
+  return run_banc(joined(joined(arguments, {"--"}), controller), watchdog);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -237,8 +240,7 @@ TEST_F(BancProgram, RealTimeControllerIsNamedInTheReport) {
 
 struct refusal_case {
   const char* fault;
-  std::vector<std::string> arguments;
-  std::vector<std::string> controller;
+  std::vector<std::string> words;
   int status;
   std::string err_begins;
 };
@@ -251,25 +253,17 @@ TEST_F(BancProgram, RefusalsHaveTheirOwnStatusAndMessage) {
   const std::string logs = folder.file("journaux");
   fs::create_directory(logs);
   const refusal_case cases[] = {
-      {"no --", {good, AUTOMATE_PATH}, {}, 2, "banc: "},
-      {"unknown option", {"--vite", good}, {AUTOMATE_PATH}, 2, "banc: option inconnue \"--vite\"\n"},
-      {"no scenario", {}, {AUTOMATE_PATH}, 2, "banc: aucun scenario\n"},
-      {"malformed scenario", {"--journaux", logs, good, bad}, {AUTOMATE_PATH}, 3, bad + ":3: cle inconnue \"vitesse\"\n"},
-      {"controller missing",
-       {good},
-       {"./pas_la"},
-       4,
+      {"no --", {good, AUTOMATE_PATH}, 2, "banc: aucun controleur apres --\n"},
+      {"unknown option", {"--vite", good, "--", AUTOMATE_PATH}, 2, "banc: option inconnue \"--vite\"\n"},
+      {"no scenario", {"--", AUTOMATE_PATH}, 2, "banc: aucun scenario\n"},
+      {"malformed scenario", {"--journaux", logs, good, bad, "--", AUTOMATE_PATH}, 3,
+       bad + ":3: cle inconnue \"vitesse\"\n"},
+      {"controller missing", {good, "--", "./pas_la"}, 4,
        "banc: le controleur \"./pas_la\" n'a pas pu etre lance: No such file or directory\n"},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.fault);
-    ProcessResult r;
-    if (c.controller.empty()) {  // no "--" at all
-      std::vector<std::string> argv = {"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", SOURCE_DIR, BANC_PATH};
-      r = run_process(joined(argv, c.arguments), kWatchdog);
-    } else {
-      r = banc(c.arguments, c.controller);
-    }
+    const ProcessResult r = run_banc(c.words);
     EXPECT_EQ(r.status, c.status) << shown(r);
     EXPECT_EQ(r.err.substr(0, c.err_begins.size()), c.err_begins) << shown(r);
     EXPECT_EQ(r.out, "") << shown(r);
