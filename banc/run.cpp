@@ -146,7 +146,16 @@ class line_run {
     server_->give_up_lock_wait_when([this] { return station_.must_end_wait(); });
     const long last = cycles_of(scenario_.limit);
     result.ended_by = "limite de " + seconds_text(last) + " atteinte";
-    for (cycle_ = 1; cycle_ <= last; ++cycle_) {
+    // Nobody drives the line: playing it to its limit, in real time, would only delay
+    // the report.
+    if (!record_.attached) {
+      result.ended_by = "le controleur ne s'est jamais attache";
+      if (child_.ended()) {
+        record_.controller_end = 1;
+        record_.controller_status = child_.status();
+      }
+    }
+    for (cycle_ = 1; record_.attached && cycle_ <= last; ++cycle_) {
       if (Clock::now() >= deadline_) {
         result.ended_by = "limite murale de " + std::to_string(options_.wall_limit.count() / 1000) + " s atteinte";
         break;
@@ -182,6 +191,7 @@ class line_run {
     while (record_.attached && !server_->lockstep_asked() && !child_.ended() && Clock::now() < lockstep_deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     lockstep_ = record_.attached && server_->lockstep_asked();
+    outputs_clock_ = server_->get_outputs_clock();
   }
 
   void one_cycle(scene& line, scenario_result& result) {
@@ -206,8 +216,14 @@ class line_run {
     record_signals(result);
     watch_forbidden(line, seen_before);
     for (const std::string& text : child_.read_lines()) record_.controller_lines.emplace_back(cycle_, text);
+    if (lockstep_ && server_->get_outputs_clock() != outputs_clock_) {
+      outputs_clock_ = server_->get_outputs_clock();
+      last_answered_ = cycle_;
+    }
     if (!record_.controller_end && child_.ended()) {
-      record_.controller_end = cycle_;
+      // In lockstep the end is dated by the first cycle left unanswered, not by when
+      // this process happens to notice it: the same run gives the same report.
+      record_.controller_end = lockstep_ ? last_answered_ + 1 : cycle_;
       record_.controller_status = child_.status();
     }
     for (std::size_t i = seen_before; i < record_.events.size(); ++i) observe(record_.events[i]);
@@ -269,6 +285,8 @@ class line_run {
   long cycle_ = 0;
   long order_ = 0;
   bool lockstep_ = false;  // before state_, whose clock reads it
+  int outputs_clock_ = 0;
+  long last_answered_ = 0;  // the last cycle a controller in lockstep answered
   std::unique_ptr<std::ofstream> log_copy_;
   log_lines log_buffer_;
   std::ostream log_;
