@@ -3,6 +3,7 @@
 #include "report.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <poll.h>
@@ -31,6 +32,7 @@ std::string encode(const scenario_result& r, const std::string& start_error) {
   std::string out;
   put(out, start_error);
   put(out, r.lockstep ? "1" : "0");
+  put(out, r.attached ? "1" : "0");
   put(out, std::to_string(r.cycles));
   put(out, r.ended_by);
   for (const check_result& c : r.checks) {
@@ -43,10 +45,12 @@ std::string encode(const scenario_result& r, const std::string& start_error) {
 
 bool decode(const std::string& in, scenario_result& r, std::string& start_error) {
   std::size_t at = 0;
-  std::string lockstep, cycles;
-  if (!take(in, at, start_error) || !take(in, at, lockstep) || !take(in, at, cycles) || !take(in, at, r.ended_by))
+  std::string lockstep, attached, cycles;
+  if (!take(in, at, start_error) || !take(in, at, lockstep) || !take(in, at, attached) || !take(in, at, cycles) ||
+      !take(in, at, r.ended_by))
     return false;
   r.lockstep = lockstep == "1";
+  r.attached = attached == "1";
   r.cycles = std::stol(cycles);
   while (at < in.size()) {
     check_result c;
@@ -91,6 +95,39 @@ struct running {
   std::string text;
 };
 
+// Each scenario's process leads a process group that its controller joins. Stopped by a
+// signal, banc ends every group before it dies: no line nor controller runs on without
+// it until its wall-clock limit.
+constexpr int kGroupSlots = 64;
+volatile sig_atomic_t running_groups[kGroupSlots] = {};
+
+extern "C" void end_groups_and_die(int signal_number) {
+  for (volatile sig_atomic_t& group : running_groups)
+    if (group > 0) kill(-static_cast<pid_t>(group), SIGKILL);
+  std::signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void end_groups_on_signals() {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = end_groups_and_die;
+    sigemptyset(&action.sa_mask);
+    // A signal ignored when banc started (nohup, a background job) stays ignored.
+    struct sigaction before {};
+    sigaction(signal_number, nullptr, &before);
+    if (before.sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void note_group(pid_t group, bool running) {
+  for (volatile sig_atomic_t& slot : running_groups)
+    if (running ? slot == 0 : slot == group) {
+      slot = running ? group : 0;
+      return;
+    }
+}
+
 }  // namespace
 
 std::string file_stem(const std::string& path) {
@@ -105,6 +142,7 @@ batch_outcome run_batch(const std::vector<scenario>& scenarios, const std::vecto
   outcome.results.resize(scenarios.size());
   std::vector<running> children;
   std::size_t next = 0;
+  end_groups_on_signals();
   while (next < scenarios.size() || !children.empty()) {
     while (next < scenarios.size() && static_cast<int>(children.size()) < options.jobs) {
       int fds[2];
@@ -116,9 +154,14 @@ batch_outcome run_batch(const std::vector<scenario>& scenarios, const std::vecto
       std::cerr.flush();
       const pid_t pid = fork();
       if (pid == 0) {
+        setpgid(0, 0);
+        for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal_number, SIG_DFL);
         close(fds[0]);
         play_in_child(scenarios[next], controller, options, fds[1]);
       }
+      // Both sides set the group, so that it exists before either goes on.
+      setpgid(pid, pid);
+      note_group(pid, true);
       close(fds[1]);
       children.push_back({next, pid, fds[0], ""});
       ++next;
@@ -142,6 +185,7 @@ batch_outcome run_batch(const std::vector<scenario>& scenarios, const std::vecto
       int raw = 0;
       while (waitpid(done.pid, &raw, 0) < 0 && errno == EINTR) {
       }
+      note_group(done.pid, false);
       scenario_result& r = outcome.results[done.index];
       r.file = scenarios[done.index].file;
       r.name = scenarios[done.index].name;

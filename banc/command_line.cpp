@@ -13,7 +13,7 @@ const char* const usage_text =
     "et verifie ce que le scenario demande. Un controleur qui demande le pas a pas\n"
     "est joue en temps simule, plus vite que le temps reel.\n"
     "\n"
-    "  -j, --jobs N            N scenarios a la fois (1 par defaut)\n"
+    "  -j, --jobs N            N scenarios a la fois (1 par defaut, 64 au plus)\n"
     "  --tap FICHIER           rapport TAP version 13\n"
     "  --junit FICHIER         rapport JUnit XML\n"
     "  --vcd DOSSIER           chronogramme de chaque scenario en echec\n"
@@ -55,7 +55,7 @@ std::optional<command_line> parse_command_line(int argc, const char* const argv[
       const char* v = value_of(argv[i]);
       double jobs = 0;
       if (!v) return std::nullopt;
-      if (!positive_number(v, jobs) || jobs != static_cast<int>(jobs)) {
+      if (!positive_number(v, jobs) || jobs != static_cast<int>(jobs) || jobs > max_jobs) {
         error = std::string("nombre de travaux incorrect \"") + v + "\"";
         return std::nullopt;
       }

@@ -7,6 +7,9 @@
 
 namespace banc {
 
+// Scenario files played at once, at most.
+constexpr int max_jobs = 64;
+
 struct command_line {
   std::vector<std::string> scenarios;
   std::vector<std::string> controller;

@@ -6,7 +6,7 @@ namespace banc {
 
 void write_human_report(std::ostream& out, const std::vector<scenario_result>& results) {
   for (const scenario_result& result : results) {
-    if (!result.lockstep) out << "# " << real_time_note(result) << '\n';
+    if (result.real_time()) out << "# " << real_time_note(result) << '\n';
     const std::string label = scenario_label(result);
     for (const check_result& check : result.checks) {
       if (check.passed) {

@@ -69,7 +69,7 @@ void write_testsuite(std::ostream& out, const scenario_result& result) {
   for (const check_result& check : result.checks) write_testcase(out, result, check);
   std::string said = "fin: " + result.ended_by + " (" + std::to_string(result.cycles) + " cycles, " +
                      seconds_text(result.cycles) + ")\n";
-  if (!result.lockstep) said = real_time_note(result) + "\n" + said;
+  if (result.real_time()) said = real_time_note(result) + "\n" + said;
   out << "    <system-out>" << xml_text(said, false) << "</system-out>\n";
   out << "  </testsuite>\n";
 }

@@ -47,7 +47,7 @@ void write_tap(std::ostream& out, const std::vector<scenario_result>& results) {
   out << "TAP version 13\n1.." << planned << '\n';
   std::size_t number = 0;
   for (const scenario_result& result : results) {
-    if (!result.lockstep) out << "# " << real_time_note(result) << '\n';
+    if (result.real_time()) out << "# " << real_time_note(result) << '\n';
     for (const check_result& check : result.checks) {
       ++number;
       out << (check.passed ? "ok " : "not ok ") << number << " - "

@@ -23,6 +23,9 @@ struct scenario_result {
   // Lockstep: every cycle answered before the next, times simulated. Otherwise the line
   // ran in real time (5 ms pause) and the reports say so.
   bool lockstep = false;
+  bool attached = true;   // the controller attached: the line ran
+  // The line ran in real time: the controller attached but did not ask for lockstep.
+  bool real_time() const { return attached && !lockstep; }
   long cycles = 0;        // cycles run
   std::string ended_by;   // why the run ended, in a few words ("limite de 120 s atteinte")
   std::vector<check_result> checks;

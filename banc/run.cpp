@@ -169,6 +169,7 @@ class line_run {
     }
     end_controller();
     result.lockstep = lockstep_;
+    result.attached = record_.attached;
     result.cycles = record_.cycles;
     result.checks = evaluate_checks(scenario_, record_, lockstep_);
   }

@@ -2,16 +2,21 @@
 // files, read back by the tools that consume them.
 #include <gtest/gtest.h>
 
+#include "eventually.h"
 #include "process.h"
 #include "temp_folder.h"
 #include "vcd_readers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -217,6 +222,7 @@ TEST_F(BancProgram, ControllerThatNeverAttachesEndsTheRunAtOnce) {
     EXPECT_NE(read_file(junit).find("fin: le controleur ne s&apos;est jamais attache (0 cycles, 0.000 s)"),
               std::string::npos)
         << read_file(junit);
+    EXPECT_EQ(r.out.find("temps reel"), std::string::npos) << "no line ran, in real time or not\n" << shown(r);
   }
 }
 
@@ -295,6 +301,44 @@ TEST_F(BancProgram, ChartsOfFailingScenariosAndLogsOfAll) {
   EXPECT_NE(box_log.find("PREPARATION COLLE\n"), std::string::npos) << box_log;
   EXPECT_NE(box_log.find(" DESTRUCTION\n"), std::string::npos) << box_log;
   EXPECT_TRUE(fs::exists(logs + "/rien.log")) << shown(r);
+}
+
+// The scenarios' processes and their controllers, below banc.
+std::vector<pid_t> descendants_of(pid_t banc) {
+  std::vector<pid_t> found;
+  for (pid_t worker : testsupport::children_of(banc)) {
+    found.push_back(worker);
+    for (pid_t controller : testsupport::children_of(worker)) found.push_back(controller);
+  }
+  return found;
+}
+
+// Stopped by a signal (a CI job's time running out, Ctrl-C), banc takes its scenarios'
+// processes and their controllers with it: none runs on until its wall-clock limit.
+// This process adopts whatever banc leaves, to see it.
+TEST_F(BancProgram, SignalledBancLeavesNoProcessBehind) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const std::string file = scenario_file("long.toml", "nom = \"long\"\nlimite = 600.0\n");
+  for (int signal_number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    testsupport::ChildProcess banc(
+        {BANC_PATH, "-j", "2", "--limite-murale", "120", file, file, "--", MISBEHAVING_PATH, "mute"});
+    ASSERT_TRUE(testsupport::eventually([&] { return descendants_of(banc.pid()).size() == 4; }, 30))
+        << descendants_of(banc.pid()).size() << " scenario processes and controllers";
+    const std::vector<pid_t> below = descendants_of(banc.pid());
+    ASSERT_EQ(kill(banc.pid(), signal_number), 0);
+    const ProcessResult r = banc.wait(30);
+    EXPECT_EQ(r.status, 128 + signal_number) << shown(r);
+    // Adopted here once banc is gone: collected as they end.
+    auto gone = [](pid_t pid) {
+      waitpid(pid, nullptr, WNOHANG);
+      return kill(pid, 0) != 0 && errno == ESRCH;
+    };
+    EXPECT_TRUE(testsupport::eventually([&] { return std::all_of(below.begin(), below.end(), gone); }, 10))
+        << std::count_if(below.begin(), below.end(), [&](pid_t pid) { return !gone(pid); }) << " left running";
+    for (pid_t pid : below)
+      if (!gone(pid)) kill(pid, SIGKILL);
+  }
 }
 
 }  // namespace
