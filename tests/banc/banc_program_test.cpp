@@ -341,4 +341,21 @@ TEST_F(BancProgram, SignalledBancLeavesNoProcessBehind) {
   }
 }
 
+// The CI examples are read by a YAML parser as their CI would, and both grade through
+// the script that the install test runs.
+TEST(BancCiExamples, BothConfigurationsParseAndGradeThroughTheScript) {
+  const std::string ci = std::string(SOURCE_DIR) + "/examples/ci/";
+  const ProcessResult r = run_process(
+      {"/usr/bin/python3", "-c",
+       "import sys, yaml\n"
+       "lab = yaml.safe_load(open(sys.argv[1]))\n"
+       "hub = yaml.safe_load(open(sys.argv[2]))\n"
+       "print(lab['noter']['artifacts']['reports']['junit'])\n"
+       "print(any('ci/noter.sh' in step.get('run', '') for step in hub['jobs']['noter']['steps']))\n",
+       ci + "gitlab-ci.yml", ci + "github-actions.yml"});
+  EXPECT_EQ(r.status, 0) << shown(r);
+  EXPECT_EQ(r.out, "rapports/rapport.xml\nTrue\n") << shown(r);
+  EXPECT_NE(read_file(ci + "gitlab-ci.yml").find("ci/noter.sh controleur.cpp scenarios rapports"), std::string::npos);
+}
+
 }  // namespace
