@@ -90,9 +90,7 @@ class FaultPanelRun : public ::testing::Test {
   }
 
   void expect_count_in_log(const std::string& text, int count, double seconds) {
-    bool reached = testsupport::eventually([&] { return count_of(chaine.err_so_far(), text) >= count; }, seconds,
-                                           std::chrono::milliseconds(20));
-    ASSERT_TRUE(reached) << count << " x \"" << text << "\" expected in\n" << chaine.err_so_far();
+    ASSERT_TRUE(chaine.wait_for_err_count(text, count, seconds)) << count << " x \"" << text << "\" expected in\n" << chaine.err_so_far();
   }
 
   // `cycles` more cycles answered by the controller.

@@ -77,9 +77,7 @@ class AutomateRun : public ::testing::Test {
   }
 
   void expect_count_in_log(const std::string& line, int count, double seconds) {
-    bool reached = testsupport::eventually([&] { return count_of(chaine.err_so_far(), line) >= count; }, seconds,
-                                           std::chrono::milliseconds(20));
-    ASSERT_TRUE(reached) << count << " x \"" << line << "\" expected in\n" << chaine.err_so_far();
+    ASSERT_TRUE(chaine.wait_for_err_count(line, count, seconds)) << count << " x \"" << line << "\" expected in\n" << chaine.err_so_far();
   }
 
   // Each box is fed once the previous one has gone over to the main belt; it waits on the

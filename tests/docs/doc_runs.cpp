@@ -84,8 +84,7 @@ void hold(testsupport::XScreen& screen, testsupport::Window line, const Button& 
 }
 
 bool wait_for_count(const testsupport::ChildProcess& process, const std::string& line, int count, double seconds) {
-  return testsupport::eventually([&] { return testsupport::count_of(process.err_so_far(), line) >= count; }, seconds,
-                                 std::chrono::milliseconds(20));
+  return process.wait_for_err_count(line, count, seconds);
 }
 
 pid_t child_running(pid_t parent, const std::string& path) {

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include "eventually.h"
+#include "printed_text.h"
 
 #include <cerrno>
 #include <chrono>
@@ -109,6 +110,10 @@ std::string ChildProcess::out_so_far() const { return read_file(out_path_); }
 
 bool ChildProcess::wait_for_err(const std::string& text, double seconds) const {
   return eventually([&] { return err_so_far().find(text) != std::string::npos; }, seconds);
+}
+
+bool ChildProcess::wait_for_err_count(const std::string& text, int count, double seconds) const {
+  return eventually([&] { return count_of(err_so_far(), text) >= count; }, seconds, std::chrono::milliseconds(20));
 }
 
 std::vector<pid_t> children_of(pid_t parent) {

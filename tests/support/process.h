@@ -31,6 +31,8 @@ class ChildProcess {
   std::string out_so_far() const;
   // Polls err_so_far() until it contains `text`; false after `seconds`.
   bool wait_for_err(const std::string& text, double seconds) const;
+  // Waits until `text` came at least `count` times on its stderr; false after `seconds`.
+  bool wait_for_err_count(const std::string& text, int count, double seconds) const;
 
  private:
   void end_now();
