@@ -2,7 +2,6 @@
 
 #include "signals.h"
 
-#include <cmath>
 #include <regex>
 
 namespace banc {
@@ -155,8 +154,6 @@ void controller_duties(const scenario& s, const run_record& record, bool lockste
 }
 
 }  // namespace
-
-long cycles_of_seconds(double seconds) { return std::lround(seconds / cycle_seconds); }
 
 std::vector<check_result> evaluate_checks(const scenario& s, const run_record& record, bool lockstep) {
   std::vector<check_result> results;

@@ -12,9 +12,6 @@ namespace banc {
 // One result per check of the scenario, in its order, after the controller's own: it
 // must attach, answer every cycle in lockstep, and run to the end unless a check of the
 // scenario says how it ends.
-// Whole cycles in `seconds` of the line's time.
-long cycles_of_seconds(double seconds);
-
 std::vector<check_result> evaluate_checks(const scenario& s, const run_record& record, bool lockstep);
 
 }  // namespace banc

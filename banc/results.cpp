@@ -1,5 +1,8 @@
 #include "results.h"
 
+#include "scenario.h"
+
+#include <cmath>
 #include <cstdio>
 
 namespace banc {
@@ -12,5 +15,7 @@ std::string seconds_text(long cycles) {
   std::snprintf(text, sizeof text, "%s%lld.%03lld s", ms < 0 ? "-" : "", whole / 1000, whole % 1000);
   return text;
 }
+
+long cycles_of_seconds(double seconds) { return std::lround(seconds / cycle_seconds); }
 
 }  // namespace banc

@@ -42,5 +42,7 @@ struct scenario_result {
 
 // "12.345 s": a simulated time as the reports write it (milliseconds, three decimals).
 std::string seconds_text(long cycles);
+// The whole cycles in `seconds` of the line's time, rounded to the nearest.
+long cycles_of_seconds(double seconds);
 
 }  // namespace banc

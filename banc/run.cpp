@@ -10,7 +10,6 @@
 #include "scene.h"
 #include "scenario_station.h"
 
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -28,11 +27,9 @@ constexpr auto kLockstepGrace = std::chrono::milliseconds(500);
 // How long a controller told that the line ended may take to end.
 constexpr auto kEndGrace = std::chrono::seconds(2);
 
-long cycles_of(double seconds) { return std::lround(seconds / cycle_seconds); }
-
 // The cycle in which something due `seconds` after the start happens: cycle 1 starts at
 // 0 s.
-long cycle_at(double seconds) { return 1 + cycles_of(seconds); }
+long cycle_at(double seconds) { return 1 + cycles_of_seconds(seconds); }
 
 // Lines written to the line's log, each recorded with the cycle it came in.
 class log_lines : public std::streambuf {
@@ -78,7 +75,7 @@ struct pending {
   // follows.
   void saw(const run_record& record, const seen& s, long now) {
     if (cycle || !when->after || !record.matches(s, *when->after)) return;
-    if (++count == when->occurrence) cycle = now + 1 + cycles_of(when->delay);
+    if (++count == when->occurrence) cycle = now + 1 + cycles_of_seconds(when->delay);
   }
   bool due(long now) const { return cycle && *cycle == now; }
 };
@@ -144,7 +141,7 @@ class line_run {
     scene line(atelier, log_);
     station_.give_up_waiting_when([this] { return Clock::now() >= deadline_; });
     server_->give_up_lock_wait_when([this] { return station_.must_end_wait(); });
-    const long last = cycles_of(scenario_.limit);
+    const long last = cycles_of_seconds(scenario_.limit);
     result.ended_by = "limite de " + seconds_text(last) + " atteinte";
     // Nobody drives the line: playing it to its limit, in real time, would only delay
     // the report.
@@ -200,7 +197,7 @@ class line_run {
     for (std::size_t i = 0; i < actions_.size(); ++i)
       if (actions_[i].due(cycle_)) {
         const action& a = scenario_.actions[i];
-        station_.press(a.which, cycle_, cycles_of(a.hold));
+        station_.press(a.which, cycle_, cycles_of_seconds(a.hold));
       }
     for (std::size_t i = 0; i < scenario_.faults.size(); ++i) {
       if (fault_starts_[i].due(cycle_)) set_fault(state_.faults, scenario_.faults[i], true);

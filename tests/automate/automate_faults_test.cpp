@@ -7,6 +7,7 @@
 #include "fault_panel_layout.h"
 #include "printed_text.h"
 #include "process.h"
+#include "segments.h"
 #include "shared_block.h"
 #include "temp_folder.h"
 #include "xscreen.h"
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <sys/shm.h>
 #include <vector>
 
 namespace {
@@ -64,19 +64,12 @@ class FaultPanelRun : public ::testing::Test {
     panel = screen.find_window("defauts", 30);
   }
 
-  ~FaultPanelRun() override {
-    if (block != nullptr) shmdt(block);
-  }
-
   void SetUp() override {
     ASSERT_NE(line, 0u) << chaine.err_so_far();
     ASSERT_NE(panel, 0u) << "no panel\n" << chaine.err_so_far();
     ASSERT_TRUE(chaine.wait_for_err("automate: en attente de DC\n", 10)) << chaine.err_so_far();
-    const int ident = testsupport::number_after(chaine.err_so_far(), "ident_mem=");
-    ASSERT_GT(ident, 0) << chaine.err_so_far();
-    void* at = shmat(ident, nullptr, SHM_RDONLY);
-    ASSERT_NE(at, reinterpret_cast<void*>(-1));
-    block = static_cast<const ioshare::SharedBlock*>(at);
+    ASSERT_TRUE(block_view.attach_logged(chaine.err_so_far())) << chaine.err_so_far();
+    block = block_view.as<ioshare::SharedBlock>();
   }
 
   void click_line(point p) { testsupport::click(screen, line, p.x, p.y); }
@@ -116,6 +109,7 @@ class FaultPanelRun : public ::testing::Test {
   ChildProcess chaine;
   testsupport::Window line = 0;
   testsupport::Window panel = 0;
+  testsupport::SegmentView block_view;
   const ioshare::SharedBlock* block = nullptr;
   const Rgb red = testsupport::rgb_of(FL_RED);
 };

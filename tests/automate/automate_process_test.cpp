@@ -6,6 +6,7 @@
 #include "eventually.h"
 #include "printed_text.h"
 #include "process.h"
+#include "segments.h"
 #include "shared_block.h"
 #include "xscreen.h"
 
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <regex>
 #include <string>
-#include <sys/shm.h>
 #include <thread>
 #include <vector>
 
@@ -51,18 +51,11 @@ class AutomateRun : public ::testing::Test {
     window = screen.find_window("atelier", 30);
   }
 
-  ~AutomateRun() override {
-    if (block != nullptr) shmdt(block);
-  }
-
   void SetUp() override {
     ASSERT_NE(window, 0u) << chaine.err_so_far();
     ASSERT_TRUE(chaine.wait_for_err("automate: en attente de DC\n", 10)) << chaine.err_so_far();
-    const int ident = testsupport::number_after(chaine.err_so_far(), "ident_mem=");
-    ASSERT_GT(ident, 0) << chaine.err_so_far();
-    void* at = shmat(ident, nullptr, SHM_RDONLY);
-    ASSERT_NE(at, reinterpret_cast<void*>(-1));
-    block = static_cast<const ioshare::SharedBlock*>(at);
+    ASSERT_TRUE(block_view.attach_logged(chaine.err_so_far())) << chaine.err_so_far();
+    block = block_view.as<ioshare::SharedBlock>();
   }
 
   void click(const button& b) { testsupport::click(screen, window, b.x + b.w / 2, b.y + b.h / 2); }
@@ -118,6 +111,7 @@ class AutomateRun : public ::testing::Test {
   XScreen screen;
   ChildProcess chaine;
   testsupport::Window window = 0;
+  testsupport::SegmentView block_view;
   const ioshare::SharedBlock* block = nullptr;
 };
 
