@@ -152,16 +152,24 @@ batch_outcome run_batch(const std::vector<scenario>& scenarios, const std::vecto
       }
       std::cout.flush();
       std::cerr.flush();
+      // A stopping signal waits until the new group is noted: one that came in between
+      // would leave this scenario's process and controller running.
+      sigset_t stopping, before;
+      sigemptyset(&stopping);
+      for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stopping, signal_number);
+      sigprocmask(SIG_BLOCK, &stopping, &before);
       const pid_t pid = fork();
       if (pid == 0) {
         setpgid(0, 0);
         for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal_number, SIG_DFL);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         close(fds[0]);
         play_in_child(scenarios[next], controller, options, fds[1]);
       }
       // Both sides set the group, so that it exists before either goes on.
       setpgid(pid, pid);
       note_group(pid, true);
+      sigprocmask(SIG_SETMASK, &before, nullptr);
       close(fds[1]);
       children.push_back({next, pid, fds[0], ""});
       ++next;
