@@ -1,6 +1,6 @@
 # The subsystem folders, in the order their libraries depend on each other. The source
 # tree, the tests and the benchmarks each hold one folder per subsystem.
-set(WORKBENCH_SUBSYSTEMS util ioshare forms objects simulator manual demo chronogramme automate banc)
+set(WORKBENCH_SUBSYSTEMS util ioshare forms objects simulator manual demo chronogramme automate banc passerelle grafcet)
 
 # Adds the subsystem folders below the current one that have a CMakeLists.txt.
 function(add_subsystem_folders)
