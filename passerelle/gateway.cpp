@@ -51,8 +51,9 @@ gateway::~gateway() {
 }
 
 bool gateway::start(int ident, std::string& error) {
-  controller_ = IOsharemem_client::attach(ident, error);
-  if (!controller_) return false;
+  // Attached as every controller is: a block it cannot use ends it with the library's
+  // message, and its identifier goes to the log.
+  controller_ = std::make_unique<IOsharemem_client>(ident);
   watch_ = cycle_watch::start(ident, error);
   if (!watch_) return false;
   output_names_ = controller_->published_outputs();

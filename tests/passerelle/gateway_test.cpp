@@ -343,7 +343,8 @@ TEST_F(GatewayOnBlock, TheLineEndingClosesTheConnectionsAndEndsTheGatewayWithSta
   server.sharing_terminate();
   const testsupport::ProcessResult result = gateway->wait(20);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.err, "passerelle: a l'ecoute sur 127.0.0.1:" + std::to_string(port) +
+  EXPECT_EQ(result.err, "ident_mem=" + std::to_string(server.memory_ident()) +
+                            "\npasserelle: a l'ecoute sur 127.0.0.1:" + std::to_string(port) +
                             "\npasserelle: terminaison recue\n");
   EXPECT_EQ(client.receive(5).what, reply::kind::closed);
 }
@@ -362,7 +363,8 @@ TEST_F(GatewayOnBlock, APortInUseIsReportedWithStatusOne) {
       {PASSERELLE_PATH, "--port", port_text, "-automemlink", std::to_string(server.memory_ident())});
   close(busy);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "passerelle: impossible d'ecouter sur 127.0.0.1:" + port_text + ": Address already in use\n");
+  EXPECT_EQ(result.err, "ident_mem=" + std::to_string(server.memory_ident()) +
+                            "\npasserelle: impossible d'ecouter sur 127.0.0.1:" + port_text + ": Address already in use\n");
 }
 
 struct refused_arguments {
