@@ -58,7 +58,7 @@ class InstalledPrefix : public ::testing::Test {
 TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.out << installed->install.err;
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
-                           "bin/banc", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
+                           "bin/banc", "bin/passerelle", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})
@@ -258,6 +258,28 @@ TEST_F(InstalledPrefix, TeacherFaultsRunIsRecordedAndSigrokShowsIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* channel : {"\np2ok:", "\nvide:", "\nASPI:", "\nMT:"})
     EXPECT_NE(r.out.find(channel), std::string::npos) << channel << " in\n" << r.out.substr(0, 2000);
+}
+
+// The PLC page's two terminals: the line with its gateway, and mbpoll reading the inputs
+// and the clock and switching the main belt on.
+TEST_F(InstalledPrefix, MbpollReadsAndWritesTheLineThroughTheGateway) {
+  ASSERT_EQ(installed->install.status, 0) << installed->install.err;
+  XScreen screen;
+  docs::BlockRun run(installed->session, docs::command_block("passerelle-start"));
+  pid_t chaine = 0;
+  testsupport::Window line = docs::line_window(screen, run, chaine, 60);
+  ASSERT_NE(line, 0u) << run.err_so_far();
+  ASSERT_TRUE(docs::wait_for_count(run, "passerelle: a l'ecoute sur 127.0.0.1:5020\n", 1, 30)) << run.err_so_far();
+  ProcessResult polled = installed->run("passerelle-mbpoll");
+  EXPECT_EQ(polled.status, 0) << polled.out << polled.err;
+  // 23 inputs, the clock's two words, and the coil written.
+  EXPECT_NE(polled.out.find("[22]: \t"), std::string::npos) << polled.out;
+  EXPECT_NE(polled.out.find("[101]: \t"), std::string::npos) << polled.out;
+  EXPECT_NE(polled.out.find("Written 1 references."), std::string::npos) << polled.out;
+  docs::click(screen, line, docs::kQuit);
+  ProcessResult r = run.wait(60);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("passerelle: terminaison recue\n"), std::string::npos) << r.err;
 }
 
 // The graded runs of the banc page: the shipped scenarios pass with automate, prove reads

@@ -31,7 +31,8 @@ const std::set<std::string> kRunBlocks{
     "the-two-commands",  "five-minutes-automate", "five-minutes-chart", "chaine-help",
     "chaine-manuel",     "install-kit",           "prefix-environment", "examples-pkg-config",
     "examples-cmake",    "automate-and-chart",    "objets-demo",        "build-packages",
-    "build-manual",      "teacher-faults",        "banc-automate",      "banc-noter"};
+    "build-manual",      "teacher-faults",        "banc-automate",      "banc-noter",
+    "passerelle-start",  "passerelle-mbpoll"};
 
 TEST(DocsPages, EveryBlockOfCommandsIsNamedAndRunByATest) {
   std::multiset<std::string> named;
