@@ -58,6 +58,12 @@ class PasserelleUnderChaine : public ::testing::Test {
 
   int output(int k) const { return __atomic_load_n(&block->output_values[k], __ATOMIC_ACQUIRE); }
 
+  std::map<int, long> inputs_in_block() const {
+    std::map<int, long> values;
+    for (int i = 0; i < 23; ++i) values[i] = __atomic_load_n(&block->input_values[i], __ATOMIC_ACQUIRE);
+    return values;
+  }
+
   int port;
   XScreen screen;
   ChildProcess chaine;
@@ -67,15 +73,21 @@ class PasserelleUnderChaine : public ::testing::Test {
 };
 
 TEST_F(PasserelleUnderChaine, MbpollReadsTheBlocksInputsAndWritesItsOutputs) {
-  // Nothing moves on the line without a box: its inputs hold still while both are read.
-  const ProcessResult bits = mbpoll({"-t", "1", "-r", "0", "-c", "23", "127.0.0.1"});
-  ASSERT_EQ(bits.status, 0) << bits.out << bits.err;
-  const ProcessResult words = mbpoll({"-t", "3", "-r", "0", "-c", "23", "127.0.0.1"});
-  ASSERT_EQ(words.status, 0) << words.out << words.err;
-  std::map<int, long> expected;
-  for (int i = 0; i < 23; ++i) expected[i] = block->input_values[i];
-  EXPECT_EQ(mbpoll_values(bits.out), expected) << bits.out;
-  EXPECT_EQ(mbpoll_values(words.out), expected) << words.out;
+  // The inputs read while the block held still: the jacks settle and the 10 s timer
+  // ticks in the first seconds, so a read during a change is taken again.
+  bool compared = false;
+  for (int attempt = 0; attempt < 20 && !compared; ++attempt) {
+    const std::map<int, long> before = inputs_in_block();
+    const ProcessResult bits = mbpoll({"-t", "1", "-r", "0", "-c", "23", "127.0.0.1"});
+    const ProcessResult words = mbpoll({"-t", "3", "-r", "0", "-c", "23", "127.0.0.1"});
+    ASSERT_EQ(bits.status, 0) << bits.out << bits.err;
+    ASSERT_EQ(words.status, 0) << words.out << words.err;
+    if (inputs_in_block() != before) continue;
+    EXPECT_EQ(mbpoll_values(bits.out), before) << bits.out;
+    EXPECT_EQ(mbpoll_values(words.out), before) << words.out;
+    compared = true;
+  }
+  EXPECT_TRUE(compared) << "the inputs never held still over two reads";
 
   const long before = block->input_clock;
   const ProcessResult clock = mbpoll({"-t", "3", "-r", "100", "-c", "2", "127.0.0.1"});
