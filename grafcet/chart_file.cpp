@@ -39,6 +39,10 @@ piece sub(piece p, std::size_t from, std::size_t length = std::string_view::npos
 std::size_t unquoted_find(std::string_view text, char c, std::size_t from = 0) {
   bool in_quotes = false;
   for (std::size_t k = from; k < text.size(); ++k) {
+    if (in_quotes && text[k] == '\\') {
+      ++k;
+      continue;
+    }
     if (text[k] == '"') in_quotes = !in_quotes;
     if (!in_quotes && text[k] == c) return k;
   }
@@ -176,9 +180,7 @@ class chart_reader {
     const std::string_view name = p.text.substr(0, name_end);
     const piece rest = sub(p, name_end);
     if (name == "message" && !rest.text.empty() && rest.text.front() == '"') {
-      if (rest.text.size() < 2 || rest.text.back() != '"' || rest.text.find('"', 1) != rest.text.size() - 1)
-        throw refusal{"message attendu entre guillemets: message \"texte\""};
-      a.message = c.message = std::string(rest.text.substr(1, rest.text.size() - 2));
+      a.message = c.message = message_text(rest.text);
     } else {
       if (name.empty()) throw refusal{"sortie attendue au lieu de " + quoted(p.text)};
       a.output = std::string(name);
@@ -187,6 +189,19 @@ class chart_reader {
     }
     s.actions.push_back(std::move(a));
     compiled.actions.push_back(std::move(c));
+  }
+
+  // "texte" with \" for a quote and \\ for a backslash, and nothing after it.
+  static std::string message_text(std::string_view quoted_text) {
+    std::string text;
+    std::size_t k = 1;
+    for (; k < quoted_text.size() && quoted_text[k] != '"'; ++k) {
+      if (quoted_text[k] == '\\' && k + 1 < quoted_text.size()) ++k;
+      text += quoted_text[k];
+    }
+    if (k + 1 != quoted_text.size() || text.empty())
+      throw refusal{"message attendu entre guillemets: message \"texte\""};
+    return text;
   }
 
   void read_action_form(piece rest, action& a, compiled_action& c) {
