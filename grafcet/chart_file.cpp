@@ -151,11 +151,12 @@ class chart_reader {
     if (!fresh)
       throw refusal{"etape " + std::to_string(s.number) + " deja declaree ligne " +
                     std::to_string(compiled_.source.steps[known->second].line)};
-    compiled_step compiled;
-    if (colon != std::string_view::npos)
-      for (piece a : split(sub(rest, colon + 1), ',')) read_action(a, s, compiled);
+    // Declared before its actions are read: a faulty action is the only fault of its line.
     compiled_.source.steps.push_back(std::move(s));
-    compiled_.steps.push_back(std::move(compiled));
+    compiled_.steps.emplace_back();
+    if (colon != std::string_view::npos)
+      for (piece a : split(sub(rest, colon + 1), ','))
+        read_action(a, compiled_.source.steps.back(), compiled_.steps.back());
   }
 
   int output_number(std::string_view name) const {
@@ -247,6 +248,7 @@ class chart_reader {
     t.sources = step_list(sub(rest, 0, arrow));
     t.targets = step_list(sub(rest, arrow + 2, colon - arrow - 2));
     const piece receptivity = sub(rest, colon + 1);
+    if (receptivity.text.empty()) throw refusal{"receptivite attendue apres \":\""};
     t.receptivity = std::string(receptivity.text);
     compiled_transition compiled;
     compiled.receptivity = parsed(receptivity, "receptivite");
