@@ -112,8 +112,6 @@ class chart_reader {
     return std::move(result_);
   }
 
-  void error(int line, const std::string& reason) { errors_.emplace_back(line, at(line, reason)); }
-
  private:
   std::string path_;
   std::string_view line_;
@@ -124,6 +122,8 @@ class chart_reader {
   std::vector<std::pair<int, int>> steps_read_;
   reading result_;
   std::vector<std::pair<int, std::string>> errors_;  // line, message
+
+  void error(int line, const std::string& reason) { errors_.emplace_back(line, at(line, reason)); }
 
   std::string at(int line, const std::string& reason) const {
     return path_ + ":" + std::to_string(line) + ": " + reason;
@@ -277,8 +277,7 @@ class chart_reader {
       if (step_places_.count(number) == 0) error(line, "etape " + std::to_string(number) + " inexistante");
     };
     for (const auto& [number, line] : steps_read_) check(number, line);
-    for (std::size_t k = 0; k < compiled_.source.transitions.size(); ++k) {
-      transition& t = compiled_.source.transitions[k];
+    for (const transition& t : compiled_.source.transitions) {
       for (int n : t.sources) check(n, t.line);
       for (int n : t.targets) check(n, t.line);
     }
