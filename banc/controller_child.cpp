@@ -47,6 +47,23 @@ struct spawn_settings {
   spawn_settings& operator=(const spawn_settings&) = delete;
 };
 
+// banc's own environment with BANC=1: a controller that would open a window of its own
+// (a chart's live view) knows that no one is there to see it.
+std::vector<std::string> controller_environment() {
+  std::vector<std::string> variables;
+  for (char** v = environ; *v != nullptr; ++v)
+    if (std::strncmp(*v, "BANC=", 5) != 0) variables.emplace_back(*v);
+  variables.emplace_back("BANC=1");
+  return variables;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
 controller_child::~controller_child() {
@@ -60,15 +77,17 @@ bool controller_child::start(const std::vector<std::string>& argv, std::string& 
     error = std::strerror(errno);
     return false;
   }
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  std::vector<std::string> arguments = argv;
+  std::vector<char*> args = pointers_to(arguments);
+  std::vector<std::string> variables = controller_environment();
+  std::vector<char*> environment = pointers_to(variables);
   int failure = 0;
   {
     spawn_settings settings(pipe_fds[1], pipe_fds[0]);
     failure = argv.empty() || argv[0].empty()
                   ? ENOENT
-                  : posix_spawnp(&pid_, args[0], &settings.files, &settings.attributes, args.data(), environ);
+                  : posix_spawnp(&pid_, args[0], &settings.files, &settings.attributes, args.data(),
+                                 environment.data());
   }
   close(pipe_fds[1]);
   if (failure != 0) {

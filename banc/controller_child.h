@@ -18,7 +18,8 @@ class controller_child {
   controller_child& operator=(const controller_child&) = delete;
 
   // Starts `argv`, looked for on the PATH: standard input from /dev/null, standard output
-  // onto banc's standard error, standard error into a pipe. False, `error` set, when it
+  // onto banc's standard error, standard error into a pipe, banc's environment with
+  // BANC=1. False, `error` set, when it
   // cannot start.
   bool start(const std::vector<std::string>& argv, std::string& error);
   // The whole lines it wrote on its standard error since the last call.

@@ -15,6 +15,7 @@ struct action {
   std::string condition;  // conditional: the condition as written
   bool stored_value = false;  // stored: the value set when the step becomes active
   std::string text;       // the whole action as written ("MT si p1ok", "BZ1 := 1")
+  std::string message;    // a message said when the step becomes active; `output` is then empty
 };
 
 struct step {

@@ -244,6 +244,21 @@ TEST_F(BancProgram, RealTimeControllerIsNamedInTheReport) {
       << read_file(junit);
 }
 
+// A controller that opens a window of its own must learn that banc runs it, from
+// BANC=1, and still find the rest of the environment it was started in.
+TEST_F(BancProgram, ControllerSeesBancInItsEnvironmentBesideTheRest) {
+  const std::string file = scenario_file("environnement.toml",
+                                         "nom = \"environnement\"\nlimite = 0.5\n"
+                                         "[[verif]]\nnom = \"BANC=1 et le reste\"\n"
+                                         "message = \"^BANC=1 WB_GARDEE=oui$\"\n");
+  const char* script = "echo \"BANC=$BANC WB_GARDEE=$WB_GARDEE\" >&2; exec \"$0\" real_time \"$@\"";
+  const ProcessResult r = run_process({"/usr/bin/env", "BANC=0", "WB_GARDEE=oui", BANC_PATH, "--limite-murale", "5",
+                                       file, "--", "/bin/sh", "-c", script, MISBEHAVING_PATH},
+                                      kShortWatchdog);
+  EXPECT_EQ(r.status, 0) << shown(r);
+  EXPECT_NE(r.out.find("ok      " + file + " (environnement): BANC=1 et le reste\n"), std::string::npos) << shown(r);
+}
+
 struct refusal_case {
   const char* fault;
   std::vector<std::string> words;
