@@ -19,7 +19,11 @@ bool display_open() {
 
 }  // namespace
 
-live_view::live_view(const chart& c) : view_(c) { view_.show(); }
+// The window appears at once, not at the first refresh.
+live_view::live_view(const chart& c) : view_(c) {
+  view_.show();
+  Fl::check();
+}
 
 void live_view::show_active(const std::vector<int>& active_step_numbers) {
   if (active_step_numbers != newest_) {
