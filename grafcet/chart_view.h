@@ -50,7 +50,6 @@ class chart_view {
   // The display must be open. The window is placed at the screen's top right corner.
   explicit chart_view(const chart& c);
   void show();
-  bool shown() { return window_.shown() != 0; }
   void set_active(const std::vector<int>& active_step_numbers) { canvas_.set_active(active_step_numbers); }
   Fl_Window& window() { return window_; }
 

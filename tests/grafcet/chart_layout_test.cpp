@@ -5,6 +5,7 @@
 #include "chart_layout.h"
 #include "live_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -247,8 +248,9 @@ TEST(ChartLayout, EveryBarLiesOnItsLinkAndEveryLinkMeetsItsSquares) {
         if (crosses_bar(p.front(), p[1], d) && p[1].y > p.front().y) ++out;
       }
       EXPECT_GE(in, 1) << c.name << ": no link comes down to the bar of " << d.receptivity;
-      EXPECT_EQ(out, static_cast<int>(ch.transitions[t].targets.size()) > 1 ? 1 : static_cast<int>(ch.transitions[t].targets.size()))
-          << c.name << ": links leaving the bar of " << d.receptivity;
+      // Parallel branches leave their double line, which one link joins to the bar.
+      const int targets = static_cast<int>(ch.transitions[t].targets.size());
+      EXPECT_EQ(out, std::min(targets, 1)) << c.name << ": links leaving the bar of " << d.receptivity;
     }
     for (const drawn_step& s : layout.steps) {
       int in = 0, out = 0;
