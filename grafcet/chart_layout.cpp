@@ -390,7 +390,8 @@ class layout_builder {
     return links_.is_step(id) ? step_top(id) : bar_centre(links_.transition_of(id));
   }
 
-  // Graphviz's route from node to node, joined to the square or the bar at each end.
+  // Graphviz's route from node to node, its ends set on the square or the bar's node and,
+  // for a bar, carried on to the bar's centre.
   drawn_link routed(const chart_link& l) const {
     drawn_link d;
     for (graphviz_point p : graph_.route(l.from, l.to)) {
@@ -398,10 +399,11 @@ class layout_builder {
       if (d.points.empty() || !(d.points.back() == q)) d.points.push_back(q);
     }
     const point start = link_start(l.from), end = link_end(l.to);
-    if (d.points.empty()) d.points.push_back(start);
-    d.points.front() = {start.x, nodes_[l.from].bottom()};
+    const point leaving{start.x, nodes_[l.from].bottom()}, arriving{end.x, nodes_[l.to].y};
+    if (d.points.size() < 2) d.points = {leaving, arriving};
+    d.points.front() = leaving;
+    d.points.back() = arriving;
     if (!links_.is_step(l.from)) d.points.insert(d.points.begin(), start);
-    d.points.push_back({end.x, nodes_[l.to].y});
     if (!links_.is_step(l.to)) d.points.push_back(end);
     return d;
   }

@@ -244,6 +244,8 @@ TEST(ChartLayout, EveryBarLiesOnItsLinkAndEveryLinkMeetsItsSquares) {
       for (const drawn_link& l : layout.links) {
         const std::vector<point>& p = l.points;
         ASSERT_GE(p.size(), 2u) << c.name;
+        for (std::size_t i = 1; i < p.size(); ++i)
+          EXPECT_FALSE(p[i - 1] == p[i]) << c.name << ": a link's stretch of no length at " << shown(p[i]);
         if (crosses_bar(p.back(), p[p.size() - 2], d) && p[p.size() - 2].y < p.back().y) ++in;
         if (crosses_bar(p.front(), p[1], d) && p[1].y > p.front().y) ++out;
       }
