@@ -1,7 +1,8 @@
 // What the chart's view costs the controller: show_active() is called after every line
 // cycle, 200 times a second, and repaints at most 25 times a second. Measured on a chart
 // the size of the whole line's: four parallel branches of four steps with actions. Needs
-// a display (run under Xvfb); without one the benchmarks say so and measure nothing.
+// a display (run under Xvfb), but for the layout's; without one they say so and measure
+// nothing.
 #include <benchmark/benchmark.h>
 
 #include "chart_view.h"
@@ -96,6 +97,15 @@ void BM_WholeChartPainted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeChartPainted);
+
+// What opening the view costs before the line starts: Graphviz's layout of the chart
+// (text measured at a fixed pitch, no display needed).
+void BM_LayOut(benchmark::State& state) {
+  const chart c = whole_line_sized_chart();
+  const text_metrics fixed_pitch{[](const std::string& text) { return 7 * static_cast<int>(text.size()); }, 16};
+  for (auto _ : state) benchmark::DoNotOptimize(lay_out(c, fixed_pitch));
+}
+BENCHMARK(BM_LayOut)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -103,6 +103,12 @@ TEST_F(LiveViewTest, ActiveStepsAreFilledWithATokenAndFollowTheChart) {
   expect_active(0);
   expect_inactive(1);
   expect_inactive(2);
+  for (const drawn_transition& t : layout.transitions)
+    EXPECT_EQ(screen.pixel(window, t.bar.centre_x(), t.bar.centre_y()), rgb_of(ink_colour))
+        << "the bar of " << t.receptivity;
+  for (const double_line& d : layout.double_lines)
+    for (int y : {d.y, d.y + drawn_size::double_line_gap})
+      EXPECT_EQ(screen.pixel(window, d.left + 1, y), rgb_of(ink_colour)) << "a double line at y=" << y;
 
   ASSERT_TRUE(cycles_until({1, 2}, 0, paper_colour)) << "step 0 never shown inactive";
   expect_inactive(0);
