@@ -278,7 +278,9 @@ TEST(ChartLayout, ALinkToAStepTheChartLacksIsLeftOut) {
 
 TEST(LiveView, ARunWithoutADisplayHasNoView) {
   unsetenv("DISPLAY");
-  EXPECT_EQ(open_live_view(sequence.build()), nullptr);
+  EXPECT_EQ(open_live_view(sequence.build()), nullptr) << "DISPLAY unset";
+  setenv("DISPLAY", ":65000", 1);
+  EXPECT_EQ(open_live_view(sequence.build()), nullptr) << "DISPLAY names no server";
 }
 
 }  // namespace
