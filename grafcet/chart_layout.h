@@ -71,8 +71,9 @@ struct drawn_transition {
 };
 
 // A link as a polyline drawn downwards, from a step's square or a transition's bar to the
-// next one. A loop-back link goes down, then up on the chart's left side, and arrives from
-// above; its upward stretch carries an arrow.
+// next one. A loop-back link has six points: its start, below it, aside in a column of its
+// own on the chart's left or right side, up that column, above its end, its end. Its
+// upward stretch carries an arrow.
 struct drawn_link {
   std::vector<point> points;
   bool loops_back = false;

@@ -23,7 +23,8 @@ void draw_polyline(const std::vector<point>& points, int dx, int dy) {
   for (std::size_t i = 1; i < points.size(); ++i) draw_line(points[i - 1], points[i], dx, dy);
 }
 
-// A loop-back link goes up on its fourth stretch; the arrow halfway up it says so.
+// A loop-back link goes up on its third stretch (see drawn_link); the arrow halfway up it
+// says so.
 void draw_upward_arrow(const drawn_link& link, int dx, int dy) {
   if (link.points.size() < 4) return;
   const point from = link.points[2], to = link.points[3];
