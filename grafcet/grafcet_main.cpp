@@ -4,10 +4,14 @@
 #include "IOshare.h"
 #include "compiled_chart.h"
 #include "line_run.h"
+#include "live_view.h"
 #include "signals.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -28,6 +32,18 @@ grafcet::signal_names line_signals() {
   return names;
 }
 
+// The chart's window, unless banc runs the chart (it sets BANC) or there is no display.
+// A view that cannot be laid out is said, and the chart runs without it.
+std::unique_ptr<grafcet::live_view> open_view(const grafcet::chart& chart) {
+  if (std::getenv("BANC")) return nullptr;
+  try {
+    return grafcet::open_live_view(chart);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "grafcet: pas de vue: " << e.what() << "\n";
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,7 +58,8 @@ int main(int argc, char* argv[]) {
   if (!read.chart) return status_refused;
   if (check_only) return 0;
   IOsharemem_client client(ident);
-  // The live view, when there is one, is told the active steps after each cycle.
-  const grafcet::cycle_watcher no_view;
-  return grafcet::run_on_line(client, *read.chart, std::cerr, no_view);
+  const std::unique_ptr<grafcet::live_view> view = open_view(read.chart->source);
+  grafcet::cycle_watcher watcher;
+  if (view) watcher = [&view](const std::vector<int>& active) { view->show_active(active); };
+  return grafcet::run_on_line(client, *read.chart, std::cerr, watcher);
 }
