@@ -505,4 +505,16 @@ chart_layout lay_out(const chart& c, const text_metrics& metrics) {
   return layout_builder(c, metrics, links, g, graphviz_graph::rank_gap).build();
 }
 
+point opening_origin(const chart_layout& layout, int window_w, int window_h, int scrollbar) {
+  const int shown_w = layout.height > window_h ? window_w - scrollbar : window_w;
+  const int shown_h = layout.width > window_w ? window_h - scrollbar : window_h;
+  const auto first_initial = std::find_if(layout.steps.begin(), layout.steps.end(),
+                                          [](const drawn_step& s) { return s.initial; });
+  if (first_initial == layout.steps.end()) return {};
+  const box& square = first_initial->square;
+  const int x = std::clamp(square.centre_x() - shown_w / 2, 0, std::max(0, layout.width - shown_w));
+  const int y = std::clamp(square.y - drawn_size::margin, 0, std::max(0, layout.height - shown_h));
+  return {x, y};
+}
+
 }  // namespace grafcet

@@ -100,4 +100,10 @@ struct chart_layout {
 // chart lacks are left out: the chart's checks report them.
 chart_layout lay_out(const chart& c, const text_metrics& metrics);
 
+// The part of the drawing a window of `window_w` x `window_h` pixels shows first, when
+// the chart is larger than the window: the first initial step, centred across, near the
+// top, with scrollbars `scrollbar` pixels thick where the drawing overflows. The top-left
+// corner of that part, in the drawing's pixels.
+point opening_origin(const chart_layout& layout, int window_w, int window_h, int scrollbar);
+
 }  // namespace grafcet

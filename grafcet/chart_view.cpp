@@ -154,6 +154,9 @@ chart_view::chart_view(const chart& c)
   window_.end();
   window_.color(paper_colour);
   window_.resizable(scroll_);
+  // A chart wider or taller than the screen opens on its initial step, where it starts.
+  const point origin = opening_origin(layout_, frame_.w, frame_.h, Fl::scrollbar_size());
+  scroll_.scroll_to(origin.x, origin.y);
 }
 
 void chart_view::show() { window_.show(); }

@@ -1,4 +1,4 @@
-// grafcet: runs a chart file as the line's controller (`chaine grafcet <fichier>`), or
+// grafcet: runs a chart file as the line's controller (`chaine grafcet [--trace] <fichier>`), or
 // only checks it (`grafcet --verifie <fichier>`). A chart with errors is refused before
 // anything starts.
 #include "IOshare.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int status_refused = 3;
 
 int usage() {
-  std::cerr << "usage: grafcet <fichier> -automemlink <ident_mem>\n"
+  std::cerr << "usage: grafcet [--trace] <fichier> -automemlink <ident_mem>\n"
                "       grafcet --verifie <fichier>\n";
   return 1;
 }
@@ -44,22 +44,45 @@ std::unique_ptr<grafcet::live_view> open_view(const grafcet::chart& chart) {
   }
 }
 
+// With --trace, each new stable situation is said on stderr: the chart's evolution as
+// text beside the line's log, for a student following it without the view.
+class situation_trace {
+ public:
+  void operator()(const std::vector<int>& active) {
+    if (said_ && active == last_) return;
+    said_ = true;
+    last_ = active;
+    std::string steps;
+    for (int n : active) steps += " " + std::to_string(n);
+    grafcet::say(std::cerr, "etapes actives:" + steps);
+  }
+
+ private:
+  bool said_ = false;
+  std::vector<int> last_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const bool trace = argc > 1 && std::strcmp(argv[1], "--trace") == 0;
+  const int first = trace ? 2 : 1;
   const bool check_only = argc == 3 && std::strcmp(argv[1], "--verifie") == 0;
   int ident = 0;
-  const bool run = argc == 4 && std::strcmp(argv[2], "-automemlink") == 0 && argv[1][0] != '-' &&
-                   ioshare::parse_ident(argv[3], ident);
+  const bool run = argc == first + 3 && std::strcmp(argv[first + 1], "-automemlink") == 0 &&
+                   argv[first][0] != '-' && ioshare::parse_ident(argv[first + 2], ident);
   if (!check_only && !run) return usage();
-  const grafcet::reading read = grafcet::read_chart_file(argv[check_only ? 2 : 1], line_signals());
+  const grafcet::reading read = grafcet::read_chart_file(argv[check_only ? 2 : first], line_signals());
   for (const std::string& warning : read.warnings) std::cerr << warning << "\n";
   for (const std::string& error : read.errors) std::cerr << error << "\n";
   if (!read.chart) return status_refused;
   if (check_only) return 0;
   IOsharemem_client client(ident);
   const std::unique_ptr<grafcet::live_view> view = open_view(read.chart->source);
-  grafcet::cycle_watcher watcher;
-  if (view) watcher = [&view](const std::vector<int>& active) { view->show_active(active); };
+  situation_trace said;
+  const grafcet::cycle_watcher watcher = [&](const std::vector<int>& active) {
+    if (view) view->show_active(active);
+    if (trace) said(active);
+  };
   return grafcet::run_on_line(client, *read.chart, std::cerr, watcher);
 }

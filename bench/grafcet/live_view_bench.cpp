@@ -28,7 +28,7 @@ chart whole_line_sized_chart() {
     for (int s = 1; s <= steps_per_branch; ++s) {
       const int number = 10 * b + s;
       const std::string out = "OUT" + std::to_string(number);
-      c.steps.push_back({number, false, {{action::kind::continuous, out, "", false, out}}, 0});
+      c.steps.push_back({number, false, {{action::kind::continuous, out, "", false, out, ""}}, 0});
       if (s < steps_per_branch)
         c.transitions.push_back({{number}, {number + 1}, "t/X" + std::to_string(number) + "/1s", 0});
     }

@@ -27,7 +27,7 @@ chart sequence_of(int count) {
     step s;
     s.number = n;
     s.initial = n == 0;
-    if (n % 2) s.actions.push_back({action::kind::continuous, "MT", "", false, "MT"});
+    if (n % 2) s.actions.push_back({action::kind::continuous, "MT", "", false, "MT", ""});
     c.steps.push_back(s);
     c.transitions.push_back({{n}, {(n + 1) % count}, "t/X" + std::to_string(n) + "/1s", 0});
   }
@@ -38,7 +38,7 @@ chart sequence_of(int count) {
 chart parallel_chart() {
   chart c;
   for (int n = 0; n < 3; ++n) c.steps.push_back({n, n == 0, {}, 0});
-  c.steps[1].actions.push_back({action::kind::continuous, "MTA", "", false, "MTA"});
+  c.steps[1].actions.push_back({action::kind::continuous, "MTA", "", false, "MTA", ""});
   c.transitions.push_back({{0}, {1, 2}, "dc", 0});
   c.transitions.push_back({{1, 2}, {0}, "p1ok . b1e", 0});
   return c;

@@ -95,11 +95,12 @@ TEST(GrafcetProgram, UnreadableFileIsRefusedWithStatus3) {
 
 TEST(GrafcetProgram, WrongCommandLinesGetTheUsageAndStatus1) {
   const std::string usage =
-      "usage: grafcet <fichier> -automemlink <ident_mem>\n"
+      "usage: grafcet [--trace] <fichier> -automemlink <ident_mem>\n"
       "       grafcet --verifie <fichier>\n";
   const std::vector<std::vector<std::string>> lines = {
       {}, {"--verifie"}, {"a.graf"}, {"a.graf", "-automemlink"}, {"a.graf", "-automemlink", "x"},
-      {"--verifie", "a.graf", "b.graf"}, {"-automemlink", "12", "a.graf"}};
+      {"--verifie", "a.graf", "b.graf"}, {"-automemlink", "12", "a.graf"}, {"--trace", "a.graf"},
+      {"--trace", "--verifie", "a.graf"}, {"--trace", "-automemlink", "12"}};
   for (const std::vector<std::string>& words : lines) {
     std::vector<std::string> argv{GRAFCET_PATH};
     argv.insert(argv.end(), words.begin(), words.end());
