@@ -58,7 +58,8 @@ class InstalledPrefix : public ::testing::Test {
 TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.out << installed->install.err;
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
-                           "bin/banc", "bin/passerelle", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
+                           "bin/banc", "bin/passerelle", "bin/grafcet",
+                           "share/grafcet/examples/ligne_complete.graf", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})
@@ -258,6 +259,37 @@ TEST_F(InstalledPrefix, TeacherFaultsRunIsRecordedAndSigrokShowsIt) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* channel : {"\np2ok:", "\nvide:", "\nASPI:", "\nMT:"})
     EXPECT_NE(r.out.find(channel), std::string::npos) << channel << " in\n" << r.out.substr(0, 2000);
+}
+
+// The chart page's commands: a chart checked silently, the whole line's chart run with
+// its window and a box glued and lidded, the same chart graded by banc.
+TEST_F(InstalledPrefix, ChartsAreCheckedRunWithTheirViewAndGraded) {
+  ASSERT_EQ(installed->install.status, 0) << installed->install.err;
+  ProcessResult checked = installed->run("grafcet-verifie");
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_EQ(checked.err, "");
+
+  XScreen screen;
+  {
+    docs::BlockRun run(installed->session, docs::command_block("chaine-grafcet"));
+    pid_t chaine = 0;
+    testsupport::Window line = docs::line_window(screen, run, chaine, 60);
+    ASSERT_NE(line, 0u) << run.err_so_far();
+    ASSERT_NE(screen.find_window("grafcet", 30), 0u) << run.err_so_far();
+    run_process({"/usr/bin/xdotool", "windowraise", std::to_string(line)});
+    ASSERT_NO_FATAL_FAILURE(docs::hold(screen, line, docs::kDc));
+    docs::click(screen, line, docs::kPiece);
+    ASSERT_TRUE(docs::wait_for_count(run, "ENCOLLAGE !\n", 1, 120)) << run.err_so_far();
+    ASSERT_TRUE(docs::wait_for_count(run, " DESTRUCTION\n", 1, 120)) << run.err_so_far();
+    docs::click(screen, line, docs::kQuit);
+    ProcessResult r = run.wait(60);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("grafcet: terminaison recue\n"), std::string::npos) << r.err;
+  }
+
+  ProcessResult graded = installed->run("banc-grafcet");
+  EXPECT_EQ(graded.status, 0) << graded.out << graded.err;
+  EXPECT_NE(graded.out.find(" passed, 0 failed\n"), std::string::npos) << graded.out;
 }
 
 // The PLC page's two terminals: the line with its gateway, and mbpoll reading the inputs

@@ -32,7 +32,8 @@ const std::set<std::string> kRunBlocks{
     "chaine-manuel",     "install-kit",           "prefix-environment", "examples-pkg-config",
     "examples-cmake",    "automate-and-chart",    "objets-demo",        "build-packages",
     "build-manual",      "teacher-faults",        "banc-automate",      "banc-noter",
-    "passerelle-start",  "passerelle-mbpoll"};
+    "passerelle-start",  "passerelle-mbpoll",     "grafcet-verifie",    "chaine-grafcet",
+    "banc-grafcet"};
 
 TEST(DocsPages, EveryBlockOfCommandsIsNamedAndRunByATest) {
   std::multiset<std::string> named;
