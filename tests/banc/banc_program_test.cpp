@@ -4,6 +4,7 @@
 
 #include "eventually.h"
 #include "process.h"
+#include "shipped_scenarios.h"
 #include "temp_folder.h"
 #include "vcd_readers.h"
 
@@ -25,6 +26,7 @@ using testsupport::ChildProcess;
 using testsupport::ProcessResult;
 using testsupport::read_file;
 using testsupport::run_process;
+using testsupport::shipped_scenarios;
 
 namespace fs = std::filesystem;
 
@@ -38,16 +40,6 @@ constexpr double kShortWatchdog = 60;
 std::string shown(const ProcessResult& r) {
   return "status " + std::to_string(r.status) + (r.timed_out ? " (killed by the watchdog)" : "") + "\n--- stdout\n" +
          r.out + "--- stderr\n" + r.err;
-}
-
-// The shipped scenarios, in the order a shell's glob gives them, relative to the source
-// folder so that the reports name them the same on every machine.
-std::vector<std::string> shipped_scenarios() {
-  std::vector<std::string> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(SOURCE_DIR) / "scenarios"))
-    if (e.path().extension() == ".toml") files.push_back("scenarios/" + e.path().filename().string());
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -113,12 +105,12 @@ class BancProgram : public ::testing::Test {
 // The naive example is the broken controller users are shown: it must fail exactly the
 // covering, ATU and fault-message checks, each with its own message.
 TEST_F(BancProgram, NaiveControllerFailsTheCoveringAtuAndFaultChecks) {
-  const ProcessResult r = banc(joined({"--junit", folder.file("naif.xml")}, shipped_scenarios()), {NAIF_PATH});
+  const ProcessResult r = banc(joined({"--junit", folder.file("naif.xml")}, shipped_scenarios(SOURCE_DIR)), {NAIF_PATH});
   EXPECT_EQ(r.status, 1) << shown(r);
   EXPECT_EQ(r.out, read_file(std::string(SOURCE_DIR) + "/tests/banc/naif_report.txt")) << shown(r);
   const long passed = lines_starting(r.out, "ok      "), failed = lines_starting(r.out, "ECHEC   ");
   EXPECT_EQ(junit_counts(folder.file("naif.xml")),
-            std::to_string(shipped_scenarios().size()) + " " + std::to_string(passed + failed) + " " +
+            std::to_string(shipped_scenarios(SOURCE_DIR).size()) + " " + std::to_string(passed + failed) + " " +
                 std::to_string(failed) + "\n");
 }
 
@@ -135,7 +127,7 @@ reports reports_of(const ProcessResult& r, const std::string& tap, const std::st
 TEST_F(BancProgram, AutomatePassesEveryShippedScenarioTheSameOnEveryRun) {
   const auto run = [&](const std::string& tag, const std::vector<std::string>& options) {
     const std::string tap = folder.file(tag + ".tap"), junit = folder.file(tag + ".xml");
-    const ProcessResult r = banc(joined(joined(options, {"--tap", tap, "--junit", junit}), shipped_scenarios()),
+    const ProcessResult r = banc(joined(joined(options, {"--tap", tap, "--junit", junit}), shipped_scenarios(SOURCE_DIR)),
                                  {AUTOMATE_PATH});
     EXPECT_EQ(r.status, 0) << shown(r);
     return std::make_pair(r, reports_of(r, tap, junit));
@@ -143,14 +135,14 @@ TEST_F(BancProgram, AutomatePassesEveryShippedScenarioTheSameOnEveryRun) {
   const auto [first_run, first] = run("first", {});
   const long passed = lines_starting(first.human, "ok      ");
   EXPECT_EQ(last_line(first.human), std::to_string(passed) + " passed, 0 failed") << shown(first_run);
-  EXPECT_GE(passed, static_cast<long>(3 * shipped_scenarios().size())) << shown(first_run);
+  EXPECT_GE(passed, static_cast<long>(3 * shipped_scenarios(SOURCE_DIR).size())) << shown(first_run);
 
   const ProcessResult prove = run_process({"/usr/bin/prove", "--exec", "cat", folder.file("first.tap")}, 120);
   EXPECT_EQ(prove.status, 0) << shown(prove);
   const ProcessResult xmllint = run_process({"/usr/bin/xmllint", "--noout", folder.file("first.xml")}, 120);
   EXPECT_EQ(xmllint.status, 0) << shown(xmllint);
   EXPECT_EQ(junit_counts(folder.file("first.xml")),
-            std::to_string(shipped_scenarios().size()) + " " + std::to_string(passed) + " 0\n");
+            std::to_string(shipped_scenarios(SOURCE_DIR).size()) + " " + std::to_string(passed) + " 0\n");
 
   const auto [second_run, second] = run("second", {});
   EXPECT_EQ(second.human, first.human);

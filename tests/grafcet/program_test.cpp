@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "process.h"
+#include "shipped_scenarios.h"
 #include "temp_folder.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 using testsupport::ProcessResult;
 using testsupport::run_process;
+using testsupport::shipped_scenarios;
 
 namespace fs = std::filesystem;
 
@@ -119,18 +121,9 @@ TEST(GrafcetProgram, ShippedExamplesPassTheCheckSilently) {
   }
 }
 
-// The shipped scenarios, as a shell's glob gives them, relative to the source folder.
-std::vector<std::string> shipped_scenarios() {
-  std::vector<std::string> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(SOURCE_DIR) / "scenarios"))
-    if (e.path().extension() == ".toml") files.push_back("scenarios/" + e.path().filename().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(GrafcetProgram, WholeLineChartPassesEveryShippedScenario) {
   std::vector<std::string> words{BANC_PATH};
-  const std::vector<std::string> scenarios = shipped_scenarios();
+  const std::vector<std::string> scenarios = shipped_scenarios(SOURCE_DIR);
   words.insert(words.end(), scenarios.begin(), scenarios.end());
   words.insert(words.end(), {"--", GRAFCET_PATH, "examples/grafcet/ligne_complete.graf"});
   const ProcessResult r = run_in(SOURCE_DIR, words, kWatchdog);
