@@ -58,7 +58,8 @@ class InstalledPrefix : public ::testing::Test {
 TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.out << installed->install.err;
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
-                           "bin/banc", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
+                           "bin/banc", "share/atelier-chaine/scenarios/une_boite.toml",
+                           "share/atelier-chaine/scenarios/tapis_mort.toml",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})
