@@ -32,7 +32,6 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "g++, cmake, pkgconf")
 # A shlibs file and the ldconfig trigger, as a library package has.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Folders 755 whatever the umask of the one who builds.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
@@ -60,6 +59,9 @@ execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/python/site_
                 OUTPUT_VARIABLE package_python_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_SOURCE_DIR}/python/ioshare.py DESTINATION ${package_python_dir}
         COMPONENT ${package_only} EXCLUDE_FROM_ALL)
+string(REGEX REPLACE "^/" "" package_python_dir "${CPACK_PACKAGING_INSTALL_PREFIX}/${package_python_dir}")
+configure_file(${debian_folder}/prerm.in ${CMAKE_CURRENT_BINARY_DIR}/debian/prerm @ONLY)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${debian_folder}/triggers ${CMAKE_CURRENT_BINARY_DIR}/debian/prerm)
 
 # Every component in one package, but the module installed for the build's own prefix.
 get_cmake_property(CPACK_COMPONENTS_ALL COMPONENTS)

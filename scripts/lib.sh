@@ -7,7 +7,8 @@ needed_packages=(g++ cmake make libfltk1.3-dev libx11-dev libgtest-dev libgmock-
                  libbenchmark-dev xvfb xauth xdotool x11-utils
                  qpdf poppler-utils ghostscript strace fluid gtkwave sigrok-cli
                  pkgconf python3 python3-pip python3-setuptools python3-wheel
-                 libtomlplusplus-dev libxml2-utils python3-junitparser python3-yaml perl)
+                 libtomlplusplus-dev libxml2-utils python3-junitparser python3-yaml perl
+                 lintian man-db)
 
 install_missing_packages() {
   local missing=()
