@@ -3,6 +3,7 @@
 # gzip -9n keeps no name nor date, so the same page gives the same bytes.
 include(GNUInstallDirs)
 find_program(WORKBENCH_GZIP gzip REQUIRED)
+mark_as_advanced(WORKBENCH_GZIP)
 function(workbench_manual_page file)
   set(section 1)
   if(ARGC GREATER 1)

@@ -60,6 +60,9 @@ TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
                            "bin/banc", "share/atelier-chaine/scenarios/une_boite.toml",
                            "share/atelier-chaine/scenarios/tapis_mort.toml",
+                           "share/doc/atelier-chaine/examples/controleur_exemple.c",
+                           "share/doc/atelier-chaine/examples/CMakeLists.txt", "share/man/man1/chaine.1.gz",
+                           "share/man/man3/ioshare.3.gz",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})
