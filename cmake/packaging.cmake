@@ -56,7 +56,7 @@ execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/python/site_
                 OUTPUT_VARIABLE package_python_dir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${PROJECT_SOURCE_DIR}/python/ioshare.py DESTINATION ${package_python_dir}
         COMPONENT ${package_only} EXCLUDE_FROM_ALL)
-string(REGEX REPLACE "^/" "" package_python_dir "${CPACK_PACKAGING_INSTALL_PREFIX}/${package_python_dir}")
+set(package_python_path ${CPACK_PACKAGING_INSTALL_PREFIX}/${package_python_dir})
 configure_file(${debian_folder}/prerm.in ${CMAKE_CURRENT_BINARY_DIR}/debian/prerm @ONLY)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${debian_folder}/triggers ${CMAKE_CURRENT_BINARY_DIR}/debian/prerm)
 
