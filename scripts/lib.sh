@@ -8,7 +8,7 @@ needed_packages=(g++ cmake make libfltk1.3-dev libx11-dev libgtest-dev libgmock-
                  qpdf poppler-utils ghostscript strace fluid gtkwave sigrok-cli
                  pkgconf python3 python3-pip python3-setuptools python3-wheel
                  libtomlplusplus-dev libxml2-utils libmodbus-dev mbpoll python3-pymodbus python3-serial-asyncio
-                 python3-junitparser python3-yaml perl libgraphviz-dev)
+                 python3-junitparser python3-yaml perl libgraphviz-dev lintian man-db)
 
 install_missing_packages() {
   local missing=()

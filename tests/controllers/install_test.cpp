@@ -59,7 +59,13 @@ TEST_F(InstalledPrefix, HoldsTheProgramsLibrariesHeadersAndPackageFiles) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.out << installed->install.err;
   for (const char* file : {"bin/chaine", "bin/manuel", "bin/automate", "bin/chronogramme", "bin/objets_demo",
                            "bin/banc", "bin/passerelle", "bin/grafcet",
-                           "share/grafcet/examples/ligne_complete.graf", "share/banc/scenarios/une_boite.toml", "share/banc/scenarios/tapis_mort.toml",
+                           "share/atelier-chaine/scenarios/une_boite.toml",
+                           "share/atelier-chaine/scenarios/tapis_mort.toml",
+                           "share/doc/atelier-chaine/examples/controleur_exemple.c",
+                           "share/doc/atelier-chaine/examples/grafcet/ligne_complete.graf",
+                           "share/doc/atelier-chaine/examples/CMakeLists.txt", "share/man/man1/chaine.1.gz",
+                           "share/man/man1/passerelle.1.gz", "share/man/man1/grafcet.1.gz",
+                           "share/man/man3/ioshare.3.gz",
                            "lib/libioshare.a", "lib/libioshare.so", "include/ioshare/ioshare_c.h",
                            "include/ioshare/IOshare.h", "include/ioshare/shared_block.h", "lib/pkgconfig/ioshare.pc",
                            "lib/cmake/ioshare/ioshareConfig.cmake", PYTHON_DIR "/ioshare.py"})

@@ -26,14 +26,15 @@ using testsupport::ProcessResult;
 using testsupport::run_process;
 
 // The blocks that the tests run: the README's and the build's here and in
-// docs_commands_test, the installed kit's in controllers_install_test.
+// docs_commands_test, the installed kit's in controllers_install_test, the Debian
+// package's in scripts/package_check.
 const std::set<std::string> kRunBlocks{
     "the-two-commands",  "five-minutes-automate", "five-minutes-chart", "chaine-help",
     "chaine-manuel",     "install-kit",           "prefix-environment", "examples-pkg-config",
     "examples-cmake",    "automate-and-chart",    "objets-demo",        "build-packages",
     "build-manual",      "teacher-faults",        "banc-automate",      "banc-noter",
     "passerelle-start",  "passerelle-mbpoll",     "grafcet-verifie",    "chaine-grafcet",
-    "banc-grafcet"};
+    "banc-grafcet",      "package-build",         "package-install",    "package-remove"};
 
 TEST(DocsPages, EveryBlockOfCommandsIsNamedAndRunByATest) {
   std::multiset<std::string> named;
