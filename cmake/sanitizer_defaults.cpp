@@ -7,14 +7,15 @@ const char* __asan_default_options() { return "detect_leaks=1"; }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
-// Caches that the X and font libraries keep until the process ends, and the virtual
-// edges Graphviz's dot layout makes to break a cycle and never frees.
+// Caches that the X and font libraries keep until the process ends; Graphviz's plugin
+// configuration, read once and never freed, and the edges its dot layout adds to break a
+// cycle (its allocator's stack ends inside libgvc, so only the library can be named).
 const char* __lsan_default_suppressions() {
   return "leak:libX11\n"
          "leak:libfontconfig\n"
          "leak:libXft\n"
          "leak:libxcb\n"
-         "leak:libgvplugin_dot_layout\n";
+         "leak:libgvc.so\n";
 }
 
 const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -4,9 +4,6 @@
 
 #include <stdexcept>
 #include <string>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace grafcet {
 
@@ -15,22 +12,13 @@ namespace {
 // Graphviz's names and values are plain C strings it does not change.
 char* c_text(const char* text) { return const_cast<char*>(text); }
 
-GVC_t* new_graphviz_context() {
-#if defined(__SANITIZE_ADDRESS__)
-  // Graphviz reads its plugin configuration into a buffer that nothing ever frees; only
-  // that reading is kept out of the leak report.
-  __lsan::ScopedDisabler plugin_configuration_kept_by_graphviz;
-#endif
-  return gvContext();
-}
-
 }  // namespace
 
 void graphviz_graph::context_free::operator()(GVC_t* c) const { gvFreeContext(c); }
 void graphviz_graph::graph_close::operator()(Agraph_t* g) const { agclose(g); }
 
 graphviz_graph::graphviz_graph()
-    : context_(new_graphviz_context()), graph_(agopen(c_text("chart"), Agdirected, nullptr)) {
+    : context_(gvContext()), graph_(agopen(c_text("chart"), Agdirected, nullptr)) {
   if (!context_ || !graph_) throw std::runtime_error("cannot start Graphviz");
   agattr(graph_.get(), AGRAPH, c_text("rankdir"), c_text("TB"));
   agattr(graph_.get(), AGRAPH, c_text("ranksep"), c_text("0.5"));

@@ -17,11 +17,14 @@
 #include <FL/Enumerations.H>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -298,10 +301,28 @@ TEST_F(InstalledPrefix, ChartsAreCheckedRunWithTheirViewAndGraded) {
   EXPECT_NE(graded.out.find(" passed, 0 failed\n"), std::string::npos) << graded.out;
 }
 
+// Held for as long as it lives: an exclusive lock on a file named after a fixed port.
+class PortTaken {
+ public:
+  explicit PortTaken(const char* lock_file) : fd_(open(lock_file, O_CREAT | O_RDWR | O_CLOEXEC, 0666)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~PortTaken() {
+    if (fd_ >= 0) close(fd_);
+  }
+  PortTaken(const PortTaken&) = delete;
+  PortTaken& operator=(const PortTaken&) = delete;
+
+ private:
+  int fd_;
+};
+
 // The PLC page's two terminals: the line with its gateway, and mbpoll reading the inputs
 // and the clock and switching the main belt on.
 TEST_F(InstalledPrefix, MbpollReadsAndWritesTheLineThroughTheGateway) {
   ASSERT_EQ(installed->install.status, 0) << installed->install.err;
+  // The page's port is one per machine: the other build's run of this test waits here.
+  const PortTaken port_5020("/tmp/atelier-chaine-port-5020.lock");
   XScreen screen;
   docs::BlockRun run(installed->session, docs::command_block("passerelle-start"));
   pid_t chaine = 0;
