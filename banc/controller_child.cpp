@@ -127,12 +127,16 @@ bool controller_child::ended() {
   return ended_;
 }
 
-void controller_child::finish(std::chrono::milliseconds grace) {
-  if (pid_ <= 0) return;
+bool controller_child::wait_end(std::chrono::milliseconds grace) {
   const auto deadline = std::chrono::steady_clock::now() + grace;
   while (!ended() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (ended_) return;
+  return ended();
+}
+
+void controller_child::finish(std::chrono::milliseconds grace) {
+  if (pid_ <= 0) return;
+  if (wait_end(grace)) return;
   kill(pid_, SIGKILL);
   int raw = 0;
   while (waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {

@@ -27,6 +27,8 @@ class controller_child {
   // True once it has ended; status() is then as a shell gives it (128 + a signal).
   bool ended();
   int status() const { return status_; }
+  // Waits for its end at most `grace`: true once it has ended.
+  bool wait_end(std::chrono::milliseconds grace);
   // Waits for its end at most `grace`, then kills it; collects it either way.
   void finish(std::chrono::milliseconds grace);
 

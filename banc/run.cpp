@@ -270,6 +270,13 @@ class line_run {
   }
 
   void end_controller() {
+    // A controller that left the block is ending by itself, however fast the line then
+    // ran to its limit: its own end is waited for, and dated as if a cycle had seen it.
+    if (record_.attached && !record_.controller_end && !server_->controller_attached_now() &&
+        child_.wait_end(kEndGrace)) {
+      record_.controller_end = lockstep_ ? last_answered_ + 1 : record_.cycles;
+      record_.controller_status = child_.status();
+    }
     server_->sharing_terminate();
     child_.finish(kEndGrace);
     for (const std::string& text : child_.read_lines()) record_.controller_lines.emplace_back(record_.cycles, text);

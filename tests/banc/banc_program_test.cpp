@@ -177,6 +177,9 @@ TEST_F(BancProgram, BrokenControllerGetsAFailingReportNeverAHang) {
                       "termine avec le statut 134 a 0.500 s (cycle 101)\n", "2 passed, 1 failed"},
       {"exits", ": le controleur reste en marche jusqu'a la fin: attendu en marche jusqu'a la fin, "
                 "termine avec le statut 3 a 0.500 s (cycle 101)\n", "2 passed, 1 failed"},
+      // Gone from the block before its process ends: the line reaches its limit first.
+      {"leaves_slowly", ": le controleur reste en marche jusqu'a la fin: attendu en marche jusqu'a la fin, "
+                        "termine avec le statut 3 a 0.500 s (cycle 101)\n", "2 passed, 1 failed"},
   };
   const std::string file = scenario_file("court.toml", "nom = \"court\"\nlimite = 3.0\n");
   for (const broken_case& c : cases) {

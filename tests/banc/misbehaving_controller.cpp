@@ -7,6 +7,7 @@
 //   aborts      answers 100 cycles, then aborts
 //   dies_slowly answers 100 cycles, takes 0.3 s, then aborts
 //   exits       answers 100 cycles, then exits with status 3
+//   leaves_slowly answers 100 cycles, detaches, takes 0.3 s, then exits with status 3
 //   real_time   attaches without asking for lockstep and reads the cycles as they come
 #include "IOshare.h"
 #include "ioshare_c.h"
@@ -71,6 +72,11 @@ int main(int argc, char* argv[]) {
   if (mode == "dies_slowly") std::this_thread::sleep_for(std::chrono::milliseconds(300));
   if (mode == "aborts" || mode == "dies_slowly") std::abort();
   if (mode == "exits") return 3;
+  if (mode == "leaves_slowly") {
+    link->detach();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return 3;
+  }
   std::fprintf(stderr, "misbehaving_controller: unknown mode \"%s\"\n", mode.c_str());
   return 1;
 }
