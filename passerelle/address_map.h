@@ -19,6 +19,21 @@ struct address_map {
   static constexpr int kClockRegisters = 2;
 };
 
+// The functions answered.
+enum function_code : std::uint8_t {
+  read_coils = 0x01,
+  read_discrete_inputs = 0x02,
+  read_holding_registers = 0x03,
+  read_input_registers = 0x04,
+  write_single_coil = 0x05,
+  write_single_register = 0x06,
+  write_multiple_coils = 0x0F,
+  write_multiple_registers = 0x10,
+};
+
+// A 16-bit field of a frame, high byte first.
+inline unsigned word_at(const std::uint8_t* bytes) { return (unsigned{bytes[0]} << 8) | bytes[1]; }
+
 enum class verdict {
   answer,            // fits the map: libmodbus replies
   illegal_function,  // exception 01

@@ -20,12 +20,6 @@ namespace {
 // A frame begun and not finished within this time was cut: its connection ends.
 constexpr auto kFramePartLimit = std::chrono::seconds(1);
 
-constexpr std::uint8_t kWriteSingleCoil = 0x05;
-constexpr std::uint8_t kWriteSingleRegister = 0x06;
-constexpr std::uint8_t kWriteMultipleCoils = 0x0F;
-
-unsigned word_at(const std::uint8_t* bytes) { return (unsigned{bytes[0]} << 8) | bytes[1]; }
-
 void say(std::ostream& log, const std::string& text) {
   const std::string line = "passerelle: " + text + '\n';
   log.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -190,12 +184,12 @@ void gateway::copy_inputs_into_map() {
 void gateway::apply_write(const std::uint8_t* pdu) {
   const std::uint8_t function = pdu[0];
   const unsigned first = word_at(pdu + 1);
-  if (function == kWriteSingleCoil) return set_output(first, word_at(pdu + 3) ? 1 : 0);
-  if (function == kWriteSingleRegister) return set_output(first, word_at(pdu + 3) ? 1 : 0);
+  if (function == write_single_coil || function == write_single_register)
+    return set_output(first, word_at(pdu + 3) ? 1 : 0);
   const unsigned count = word_at(pdu + 3);
   const std::uint8_t* values = pdu + 6;
   for (unsigned i = 0; i < count; ++i) {
-    const bool on = function == kWriteMultipleCoils ? (values[i / 8] >> (i % 8)) & 1 : word_at(values + 2 * i) != 0;
+    const bool on = function == write_multiple_coils ? (values[i / 8] >> (i % 8)) & 1 : word_at(values + 2 * i) != 0;
     set_output(first + i, on ? 1 : 0);
   }
 }
